@@ -4,6 +4,9 @@
 // given, ended by CR LF), closed. Every call returns the operating system's error number,
 // 0 on success; nothing here throws.
 
+#include "FileIdentity.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +19,10 @@ public:
     ReportTextFile& operator=(const ReportTextFile&) = delete;
     ~ReportTextFile();
 
-    int create(const std::string& path);
+    // Creates the file or empties the one that is there. A name that leads to one of
+    // `neverWrite` (the answer file under a link or a second name) is refused with EPERM and
+    // the file is left as it is; a named pipe nobody reads is refused without waiting.
+    int create(const std::string& path, std::span<const FileId> neverWrite = {});
     int writeLine(std::string_view bytes);
     int close();
     bool isOpen() const { return fd_ >= 0; }
