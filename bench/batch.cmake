@@ -5,7 +5,7 @@
 add_executable(batch_bench ${CMAKE_CURRENT_LIST_DIR}/batch_bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SampleTable.cpp)
 target_link_libraries(batch_bench PRIVATE
-  quendral_batch_core quendral_test_core benchmark::benchmark)
+  quendral_batch quendral_test_core benchmark::benchmark)
 target_compile_definitions(batch_bench PRIVATE QUENDRAL_BATCH_EXE="$<TARGET_FILE:quendral-batch>")
 set_target_properties(batch_bench PROPERTIES AUTOMOC OFF)
 add_dependencies(batch_bench quendral-batch)

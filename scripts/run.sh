@@ -7,4 +7,4 @@ bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target QuendralAuswertung
 cd examples
-exec ../build/dev/src/app/QuendralAuswertung "$@"
+exec ../build/dev/apps/QuendralAuswertung/QuendralAuswertung "$@"

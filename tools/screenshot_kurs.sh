@@ -8,7 +8,7 @@ build=${1:-build/dev}
 out=docs/kursauswertung-fragen.png
 
 shoot() {
-  "$build/src/course/quendral-kurs" examples/kurs &
+  "$build/apps/quendral-kurs/quendral-kurs" examples/kurs &
   local pid=$! id=''
   for _ in $(seq 1 100); do
     id=$(xdotool search --onlyvisible --name 'Kursauswertung – kurs' 2>/dev/null) && break

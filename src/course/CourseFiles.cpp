@@ -2,11 +2,8 @@
 
 #include "AnswerFiles.h"
 #include "AtomicFile.h"
-#include "BlockTable.h"
-#include "CommandLine.h"
+#include "CourseOutputs.h"
 #include "FileIdentity.h"
-#include "ItemAnalysis.h"
-#include "ResultsTable.h"
 
 #include <cerrno>
 #include <vector>
@@ -16,14 +13,9 @@ namespace quendral::course {
 namespace {
 
 // The folder's answer files as they are now, not as last shown: one may have come since.
-std::vector<FileId> answerFileIds(const std::string& folder)
+FileIdSet answerFileIds(const std::string& folder)
 {
-    std::vector<FileId> ids;
-    for (const std::string& file : batch::collectAnswerFiles({folder}).files) {
-        if (const auto id = fileIdOf(file))
-            ids.push_back(*id);
-    }
-    return ids;
+    return FileIdSet::of(collectAnswerFiles({folder}).files);
 }
 
 }  // namespace
@@ -31,8 +23,8 @@ std::vector<FileId> answerFileIds(const std::string& folder)
 SaveResult saveCourseFile(
     const std::string& path, const std::string& bytes, const std::string& folder)
 {
-    const std::vector<FileId> answers = answerFileIds(folder);
-    if (leadsToOneOf(path, answers))
+    const FileIdSet answers = answerFileIds(folder);
+    if (answers.leadsTo(path))
         return {SaveResult::Status::AnswerFile, EPERM};
     const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size(), answers);
     if (!written.ok())
@@ -40,16 +32,14 @@ SaveResult saveCourseFile(
     return {};
 }
 
-std::array<TableFile, 3> courseTables(const batch::Course& course)
+std::array<TableFile, 3> courseTables(const Course& course)
 {
-    // The batch tool's names of its tables, in messages and as files.
-    const auto outputs = batch::BatchOptions{}.outputs();
-    auto file = [&](std::size_t output, const char* name, std::string bytes) {
-        return TableFile{name, outputs[output].what, std::move(bytes)};
-    };
-    return {file(0, batch::kResultsFileName, batch::csvBytes(batch::ResultsTable(course))),
-        file(1, batch::kItemsFileName, batch::csvBytes(batch::ItemAnalysis(course.statistics))),
-        file(2, batch::kBlocksFileName, batch::csvBytes(batch::BlockTable(course.statistics)))};
+    std::array<TableFile, 3> files;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const CourseOutputInfo& output = kCourseOutputs[i];
+        files[i] = {output.fileName, output.what, csvBytes(*output.table(course))};
+    }
+    return files;
 }
 
 }  // namespace quendral::course

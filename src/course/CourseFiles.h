@@ -31,6 +31,6 @@ struct TableFile {
 
 // The results table, the item analysis and the block table, named as the batch tool names
 // them, in its CSV format.
-std::array<TableFile, 3> courseTables(const batch::Course& course);
+std::array<TableFile, 3> courseTables(const Course& course);
 
 }  // namespace quendral::course

@@ -38,7 +38,7 @@ bool CourseFolder::stampOf(const std::string& path, Stamp& stamp)
 
 CourseFolder::Scan CourseFolder::scan(const Progress& progress)
 {
-    batch::AnswerFiles listed = batch::collectAnswerFiles({folder_});
+    AnswerFiles listed = collectAnswerFiles({folder_});
     // Changes read by a cancelled scan are still to be shown; so is the first scan.
     unshown_ = unshown_ || !scanned_ || listed.files != files_.files
         || listed.problems != files_.problems;
@@ -74,9 +74,9 @@ CourseFolder::Scan CourseFolder::scan(const Progress& progress)
     return std::exchange(unshown_, false) ? Scan::Changed : Scan::Unchanged;
 }
 
-batch::Course CourseFolder::course() const
+Course CourseFolder::course() const
 {
-    batch::CourseLoading hooks;
+    CourseLoading hooks;
     hooks.load = [this](const std::string& path, AnswerRecord& record) {
         const auto found = entries_.find(path);
         if (found == entries_.end())
@@ -85,7 +85,7 @@ batch::Course CourseFolder::course() const
             record = found->second.record;
         return found->second.result;
     };
-    return batch::loadCourse({folder_}, files_, hooks);
+    return loadCourse({folder_}, files_, hooks);
 }
 
 }  // namespace quendral::course

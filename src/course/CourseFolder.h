@@ -39,7 +39,7 @@ public:
     Scan scan(const Progress& progress = {});
 
     // The course, as quendral-batch makes it of this folder, after a complete scan.
-    batch::Course course() const;
+    Course course() const;
     // The answer files of the last complete scan, in name order.
     const std::vector<std::string>& files() const { return files_.files; }
 
@@ -62,7 +62,7 @@ private:
     static bool stampOf(const std::string& path, Stamp& stamp);
 
     std::string folder_;
-    batch::AnswerFiles files_;
+    AnswerFiles files_;
     std::unordered_map<std::string, Entry> entries_;
     bool scanned_ = false;  // a scan has completed
     bool unshown_ = false;  // read since the last complete scan

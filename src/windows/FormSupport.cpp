@@ -148,24 +148,6 @@ private:
 
 }  // namespace
 
-QFont designFont(const QString& family, int pixelHeight, bool bold)
-{
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
-QFont msSansSerif(int pixelHeight, bool bold)
-{
-    return designFont(QStringLiteral("MS Sans Serif"), pixelHeight, bold);
-}
-
-QFont arial(int pixelHeight, bool bold)
-{
-    return designFont(QStringLiteral("Arial"), pixelHeight, bold);
-}
-
 void setOuterSize(QWidget* window, QSize outer)
 {
     new OuterSizeKeeper(window, outer);

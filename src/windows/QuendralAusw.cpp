@@ -49,12 +49,9 @@ void scoreBlock(int block)
 
 // The answer file as the file system knows it now, whatever name leads to it: nothing the
 // window writes may take its place. Empty when the file is gone.
-std::vector<FileId> answerFileIds()
+FileIdSet answerFileIds()
 {
-    std::vector<FileId> ids;
-    if (const std::optional<FileId> id = fileIdOf(AnswerFile))
-        ids.push_back(*id);
-    return ids;
+    return FileIdSet::of({AnswerFile});
 }
 
 QString displayName(const std::string& localPath)

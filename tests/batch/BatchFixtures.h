@@ -5,6 +5,7 @@
 #include "AbilityCourse.h"
 #include "AnswerRecord.h"
 #include "AnswerRecords.h"
+#include "Course.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace quendral::batch::test {
+
+// The course model, whose parts these tests check beside the program.
+using namespace quendral::course;
 
 using model::abilityCourse;
 using model::setAgreement;

@@ -75,13 +75,13 @@ TEST(CsvRow, NumbersAndEmptyCellsAreSeparatedLikeText)
 {
     std::string out;
     CsvWriter csv(out);
-    csv.empty();
-    csv.number(0);
-    csv.empty();
-    csv.number(18446744073709551615ull);
-    csv.empty();
+    csv.formatted("");
+    csv.formatted("0");
+    csv.formatted("");
+    csv.formatted("18446744073709551615");
+    csv.formatted("");
     csv.endRow();
-    csv.number(7);
+    csv.formatted("7");
     csv.endRow();
     EXPECT_EQ(out, ";0;;18446744073709551615;\r\n7\r\n");
 }

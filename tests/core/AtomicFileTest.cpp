@@ -326,7 +326,7 @@ TEST_P(TargetLeadsElsewhere, IsWrittenWhereItLeadsOrRefused)
     // A hang here is a failure, not a stuck test run.
     ::alarm(10);
     const WriteResult result
-        = writeFileAtomically(path("Quendral.jpg"), "neu", 3, std::span(&*answerFile, 1));
+        = writeFileAtomically(path("Quendral.jpg"), "neu", 3, FileIdSet{*answerFile});
     ::alarm(0);
 
     EXPECT_EQ(result.failedStep, c.step) << stepName(result.failedStep);

@@ -282,7 +282,7 @@ TEST_F(ReportFile, NameLeadingToTheAnswerFileIsRefused)
              std::pair{"zweiter-Name.txt", EPERM}, std::pair{"leitung.txt", ENXIO}}) {
         ReportTextFile report;
         ::alarm(10);
-        EXPECT_EQ(report.create(path(name), std::span(&*answerFile, 1)), error) << name;
+        EXPECT_EQ(report.create(path(name), FileIdSet{*answerFile}), error) << name;
         ::alarm(0);
         EXPECT_FALSE(report.isOpen());
     }

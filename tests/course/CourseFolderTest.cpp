@@ -50,12 +50,12 @@ protected:
     }
 
     // What quendral-batch makes of the folder as it is now.
-    batch::Course batchCourse() const
+    course::Course batchCourse() const
     {
-        return batch::loadCourse({folder_}, batch::collectAnswerFiles({folder_}));
+        return course::loadCourse({folder_}, course::collectAnswerFiles({folder_}));
     }
 
-    static void expectSameCourse(const batch::Course& shown, const batch::Course& expected)
+    static void expectSameCourse(const course::Course& shown, const course::Course& expected)
     {
         EXPECT_EQ(shown.sources, expected.sources);
         EXPECT_EQ(shown.paths, expected.paths);
@@ -160,7 +160,7 @@ TEST_F(CourseFolderTest, FolderThatGoesAwayIsTold)
     fs::remove_all(folder_);
     EXPECT_EQ(folder.scan(), CourseFolder::Scan::Changed);
     // As the batch tool has it: a path that is no folder names a file, which is not there.
-    const batch::Course course = folder.course();
+    const course::Course course = folder.course();
     expectSameCourse(course, batchCourse());
     EXPECT_TRUE(course.records.empty());
     ASSERT_EQ(course.unreadable.size(), 1u);

@@ -161,7 +161,7 @@ QByteArray pdfText(const QString& path)
 }
 
 bool waitForCourse(
-    const course::CourseWindow& window, const QString& folder, int participants, int timeoutMs)
+    const kurs::CourseWindow& window, const QString& folder, int participants, int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {

@@ -15,7 +15,7 @@
 
 class QAbstractItemView;
 
-namespace quendral::course {
+namespace quendral::kurs {
 class CourseWindow;
 }
 
@@ -68,7 +68,7 @@ QByteArray pdfText(const QString& path);
 
 // Waits until the window shows a course of `folder` with `participants` rows and has settled:
 // every file watched, nothing more to read.
-bool waitForCourse(const course::CourseWindow& window, const QString& folder, int participants,
+bool waitForCourse(const kurs::CourseWindow& window, const QString& folder, int participants,
     int timeoutMs = kLoadTimeoutMs);
 
 }  // namespace quendral::test

@@ -21,6 +21,7 @@
 
 using namespace quendral;
 using namespace quendral::course;
+using namespace quendral::kurs;
 using namespace quendral::test;
 using quendral::model::abilityCourse;
 

@@ -45,6 +45,7 @@
 
 using namespace quendral;
 using namespace quendral::course;
+using namespace quendral::kurs;
 using namespace quendral::test;
 using quendral::model::abilityCourse;
 
@@ -397,7 +398,7 @@ void CourseWindowTest::participantWithoutWorkedBlocks()
 void CourseWindowTest::notesAreMarkedByColourAndText()
 {
     openFixture();
-    using C = batch::ItemAnalysis::ColumnIndex;
+    using C = course::ItemAnalysis::ColumnIndex;
     const BatchTables expected = batchTables(course_->path());
     QList<QStringList> withNotes{expected.items.first()};
     for (const QStringList& row : expected.items.mid(1)) {

@@ -1,0 +1,25 @@
+#include "CourseOutputs.h"
+
+#include "BlockTable.h"
+#include "ItemAnalysis.h"
+#include "ResultsTable.h"
+
+namespace quendral::course {
+
+const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
+    {CourseOutput::Results, "ergebnis.csv", "Ergebnistabelle", "die",
+        [](const Course& course) -> std::unique_ptr<Table> {
+            return std::make_unique<ResultsTable>(course);
+        }},
+    {CourseOutput::Items, "fragen.csv", "Itemanalyse", "die",
+        [](const Course& course) -> std::unique_ptr<Table> {
+            return std::make_unique<ItemAnalysis>(course.statistics);
+        }},
+    {CourseOutput::Blocks, "bloecke.csv", "Blocktabelle", "die",
+        [](const Course& course) -> std::unique_ptr<Table> {
+            return std::make_unique<BlockTable>(course.statistics);
+        }},
+    {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},
+}};
+
+}  // namespace quendral::course

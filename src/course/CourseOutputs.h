@@ -1,0 +1,36 @@
+#pragma once
+
+// The outputs of a course, one table for every program that writes them: the usual file
+// name (the manual's examples use it, the course window offers it), the German name and
+// article that messages use, and the maker of the table behind it.
+
+#include "Course.h"
+#include "Table.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+namespace quendral::course {
+
+enum class CourseOutput : std::size_t { Results, Items, Blocks, Report };
+inline constexpr std::size_t kCourseOutputCount = 4;
+
+struct CourseOutputInfo {
+    CourseOutput output;
+    const char* fileName;  // "ergebnis.csv"
+    const char* what;  // "Ergebnistabelle"
+    const char* article;  // its definite article: "die"
+    // The table of a table output; null for the course report.
+    std::unique_ptr<Table> (*table)(const Course& course);
+};
+
+// In the order of CourseOutput: the results table first.
+extern const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs;
+
+inline const CourseOutputInfo& courseOutput(CourseOutput output)
+{
+    return kCourseOutputs[static_cast<std::size_t>(output)];
+}
+
+}  // namespace quendral::course
