@@ -1,0 +1,15 @@
+#pragma once
+
+// A participant's name, as every table, file and page shows it: the answer file's name
+// without ".dat" (any case), underscores shown as spaces ("Müller_Anna.dat" gives
+// "Müller Anna"). The questionnaire program names every file "Quendral.dat", so trainers
+// keep one folder per participant: a file of that name (any case) takes its folder's name.
+
+#include <string>
+#include <string_view>
+
+namespace quendral::course {
+
+std::string participantName(std::string_view path);
+
+}  // namespace quendral::course
