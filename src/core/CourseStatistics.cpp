@@ -203,6 +203,21 @@ void describeOptions(const BlockInfo& info, const BlockPopulation& population,
 
 }  // namespace
 
+std::optional<double> overallPercent(const BlockTotals& totals)
+{
+    unsigned points = 0;
+    unsigned options = 0;
+    for (const BlockInfo& info : kBlocks) {
+        if (const auto& total = totals[static_cast<std::size_t>(info.number - 1)]) {
+            points += *total;
+            options += static_cast<unsigned>(info.options());
+        }
+    }
+    if (options == 0)
+        return std::nullopt;
+    return 100.0 * points / options;
+}
+
 std::string noteText(unsigned notes)
 {
     std::string text;

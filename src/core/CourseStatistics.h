@@ -81,6 +81,11 @@ struct BlockStatistics {
 // A participant's agreeing options per block (T), nothing for a block not worked.
 using BlockTotals = std::array<std::optional<std::uint8_t>, kBlockCount>;
 
+// "Gesamt %": 100 x the agreeing options over the options of the blocks the participant
+// worked; none when no block was worked. Unlike the points, it ranks people who worked
+// different blocks fairly.
+std::optional<double> overallPercent(const BlockTotals& totals);
+
 struct CourseStatistics {
     std::uint32_t participants = 0;  // records given
     std::array<BlockStatistics, kBlockCount> blocks{};
