@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
 #include <utility>
 
 namespace quendral::kurs {
@@ -25,7 +24,7 @@ constexpr qsizetype kWatchesPerSlice = 500;
 
 struct CourseLoader::Outcome {
     CourseFolder::Scan scan = CourseFolder::Scan::Cancelled;
-    std::shared_ptr<const CourseView> view;  // when the scan changed something
+    std::shared_ptr<const CourseSnapshot> snapshot;  // when the scan changed something
     std::vector<std::string> files;  // the answer files, after a complete scan
 };
 
@@ -44,8 +43,7 @@ CourseLoader::CourseLoader(QObject* parent) : QObject(parent)
 
 CourseLoader::~CourseLoader()
 {
-    if (stop_)
-        *stop_ = true;
+    job_.cancel();
     job_.waitForFinished();
 }
 
@@ -57,12 +55,12 @@ void CourseLoader::open(const QString& folder)
         return;
     }
     next_ = request;
-    *stop_ = true;
+    job_.cancel();
 }
 
 void CourseLoader::reload()
 {
-    if (folder_.isEmpty() && !(busy() && running_.fresh))
+    if (folder_.isEmpty() && !(busy() && running_.newFolder))
         return;
     if (busy()) {
         // Taken up when the scan that runs is done; a folder waiting to be opened comes first.
@@ -76,23 +74,20 @@ void CourseLoader::reload()
 void CourseLoader::cancel()
 {
     next_.reset();
-    if (stop_)
-        *stop_ = true;
+    job_.cancel();
 }
 
 bool CourseLoader::start(const Request& request)
 {
-    if (!request.fresh && !shown_)
+    if (!request.newFolder && !shown_)
         return false;
     running_ = request;
-    std::shared_ptr<CourseFolder> folder = request.fresh
+    std::shared_ptr<CourseFolder> folder = request.newFolder
         ? std::make_shared<CourseFolder>(QFile::encodeName(request.folder).toStdString())
         : shown_;
-    const QString name = request.fresh ? request.folder : folder_;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    stop_ = stop;
-    job_.setFuture(QtConcurrent::run(
-        &threads_, [folder, name, stop](QPromise<std::shared_ptr<Outcome>>& promise) {
+    const QString name = request.newFolder ? request.folder : folder_;
+    job_.setFuture(
+        QtConcurrent::run(&threads_, [folder, name](QPromise<std::shared_ptr<Outcome>>& promise) {
             auto outcome = std::make_shared<Outcome>();
             int range = -1;
             outcome->scan = folder->scan([&](std::size_t done, std::size_t total) {
@@ -101,10 +96,10 @@ bool CourseLoader::start(const Request& request)
                     promise.setProgressRange(0, range);
                 }
                 promise.setProgressValue(int(done));
-                return !*stop;
+                return !promise.isCanceled();
             });
             if (outcome->scan == CourseFolder::Scan::Changed)
-                outcome->view = makeCourseView(name, folder->course());
+                outcome->snapshot = makeCourseSnapshot(name, folder->course());
             if (outcome->scan != CourseFolder::Scan::Cancelled)
                 outcome->files = folder->files();
             promise.addResult(std::move(outcome));
@@ -116,20 +111,22 @@ bool CourseLoader::start(const Request& request)
 
 void CourseLoader::finished()
 {
-    const std::shared_ptr<Outcome> outcome = job_.result();
+    // A cancelled job has no result: the promise takes none once it is cancelled.
+    const std::shared_ptr<Outcome> outcome
+        = job_.future().resultCount() > 0 ? job_.result() : nullptr;
     const Request done = running_;
     std::shared_ptr<CourseFolder> scanned = std::exchange(scanning_, nullptr);
-    if (outcome->scan == CourseFolder::Scan::Cancelled) {
-        emit cancelled(done.fresh ? done.folder : folder_, done.fresh);
+    if (!outcome || outcome->scan == CourseFolder::Scan::Cancelled) {
+        emit cancelled(done.newFolder ? done.folder : folder_, done.newFolder);
     } else {
-        if (done.fresh) {
+        if (done.newFolder) {
             shown_ = std::move(scanned);
             folder_ = done.folder;
             watch(folder_);
         }
-        if (outcome->view)
-            emit loaded(outcome->view);
-        watchFiles(outcome->files, done.fresh);
+        if (outcome->snapshot)
+            emit loaded(outcome->snapshot);
+        watchFiles(outcome->files, done.newFolder);
     }
     while (next_) {
         if (start(*std::exchange(next_, std::nullopt)))
@@ -148,8 +145,9 @@ void CourseLoader::watch(const QString& folder)
     // The folder tells of files added, removed and renamed; each file's own watch tells of
     // a file written in place (a file still being written, one replaced in place).
     watcher_->addPath(folder);
-    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &CourseLoader::changeSeen);
-    connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this, &CourseLoader::changeSeen);
+    connect(
+        watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &CourseLoader::scheduleRescan);
+    connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this, &CourseLoader::scheduleRescan);
 }
 
 void CourseLoader::watchFiles(const std::vector<std::string>& files, bool verify)
@@ -182,10 +180,10 @@ void CourseLoader::addPendingWatches()
     watchTimer_.stop();
     // A file written between its scan and its watch would go unseen (and so would the
     // folder, between its first scan and its watch): one more look.
-    changeSeen();
+    scheduleRescan();
 }
 
-void CourseLoader::changeSeen()
+void CourseLoader::scheduleRescan()
 {
     // Gathered, not postponed: a folder that keeps changing is still scanned every moment.
     if (!settle_.isActive())

@@ -2,11 +2,11 @@
 
 // Loads a course folder off the GUI thread and keeps it live: the folder and each of its
 // answer files are watched, changes are gathered for a moment, and a new scan reads only
-// the files that changed. Results arrive on the GUI thread as whole views; a scan that
+// the files that changed. Results arrive on the GUI thread as whole snapshots; a scan that
 // changed nothing gives none. One scan runs at a time; what is asked for meanwhile waits
 // for it (a folder chosen while another loads cancels that load first).
 
-#include "CourseView.h"
+#include "CourseSnapshot.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -15,7 +15,6 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -49,7 +48,6 @@ public:
     }
     // The folder whose course was delivered last; empty before the first.
     const QString& folder() const { return folder_; }
-    const QFileSystemWatcher* watcher() const { return watcher_.get(); }
     // The loader's own thread: Qt's drawing shares the global pool.
     QThreadPool* threads() { return &threads_; }
 
@@ -57,16 +55,16 @@ public:
     static constexpr int kSettleMs = 100;
 
 signals:
-    void loaded(std::shared_ptr<const quendral::kurs::CourseView> view);
+    void loaded(std::shared_ptr<const quendral::kurs::CourseSnapshot> snapshot);
     void busyChanged(bool busy);
     void progress(int done, int total);
-    // A scan of `folder` was cancelled; `fresh`: the folder was not shown yet.
-    void cancelled(const QString& folder, bool fresh);
+    // A scan of `folder` was cancelled; `newFolder`: the folder was not shown yet.
+    void cancelled(const QString& folder, bool newFolder);
 
 private:
     struct Request {
         QString folder;
-        bool fresh;
+        bool newFolder;  // a folder to open, not the one shown to read again
     };
     struct Outcome;
 
@@ -75,13 +73,13 @@ private:
     void watch(const QString& folder);
     void watchFiles(const std::vector<std::string>& files, bool verify);
     void addPendingWatches();
-    void changeSeen();
+    // Reads the folder again a moment from now, gathering the changes until then.
+    void scheduleRescan();
 
     QString folder_;
     std::shared_ptr<course::CourseFolder> shown_;  // the folder of the views delivered
     std::shared_ptr<course::CourseFolder> scanning_;
     Request running_{};
-    std::shared_ptr<std::atomic<bool>> stop_;  // of the scan that runs
     std::optional<Request> next_;
     QThreadPool threads_;
     QFutureWatcher<std::shared_ptr<Outcome>> job_;

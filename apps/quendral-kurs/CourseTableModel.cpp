@@ -32,29 +32,27 @@ int CourseTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant CourseTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!cells_ || !index.isValid())
+    if (!cells_ || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const auto row = std::size_t(index.row());
     const auto column = std::size_t(index.column());
-    const bool numeric = cells_->numeric[column];
+    const unsigned notes = row < cells_->notes.size() ? cells_->notes[row] : 0u;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return cells_->text(row, column);
     case kSortRole:
-        return numeric ? QVariant(cells_->key(row, column)) : QVariant(cells_->text(row, column));
+        return cells_->value(row, column);
     case Qt::TextAlignmentRole:
-        return numeric ? int(Qt::AlignRight | Qt::AlignVCenter)
-                       : int(Qt::AlignLeft | Qt::AlignVCenter);
-    case kMarksRole:
-        return row < cells_->marks.size() ? cells_->marks[row] : 0u;
+        return cells_->numeric[column] ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (row < cells_->marks.size() && cells_->marks[row] != 0)
-            return (cells_->marks[row] & kNoteCheckKey) ? kCheckKeyBackground : kNoteBackground;
+        if (notes != 0)
+            return (notes & kNoteCheckKey) ? kCheckKeyBackground : kNoteBackground;
         return {};
     case Qt::ForegroundRole:
         // Dark text on the light marks, whatever the colour scheme.
-        if (row < cells_->marks.size() && cells_->marks[row] != 0)
+        if (notes != 0)
             return QColor(Qt::black);
         return {};
     default:

@@ -1,11 +1,12 @@
 #pragma once
 
-// One of the course's tables as a Qt item model: the cells of a CourseView, numbers
-// right-aligned, and a sort role that orders numbers by value and empty cells first. A row
-// marked with notes (the item analysis) gets a background colour; its note stands in the
-// row's own "Hinweis" cell as well, so it is never told by colour alone.
+// One of the course's tables as a Qt item model: the cells' German texts, numbers
+// right-aligned, and a sort role that orders numbers by their value (empty cells first) and
+// texts by German collation. A row marked with notes (the item analysis) gets a background
+// colour; its note stands in the row's own "Hinweis" cell as well, so it is never told by
+// colour alone.
 
-#include "CourseView.h"
+#include "TableCells.h"
 
 #include <QAbstractTableModel>
 
@@ -16,12 +17,12 @@ namespace quendral::kurs {
 class CourseTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // A number's value, or a text's German collation key: what the proxies sort by.
     static constexpr int kSortRole = Qt::UserRole;
-    static constexpr int kMarksRole = Qt::UserRole + 1;  // the row's OptionNote bits
 
     explicit CourseTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) { }
 
-    // The table `cells` of a view, which the model keeps alive; resets the model.
+    // The table `cells` of a snapshot, which the model keeps alive; resets the model.
     void setCells(std::shared_ptr<const TableCells> cells);
     const TableCells* cells() const { return cells_.get(); }
 

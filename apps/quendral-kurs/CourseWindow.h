@@ -1,37 +1,37 @@
 #pragma once
 
 // The trainer's window: one course folder, live. Four tabs show the same course:
-// "Teilnehmer" (the results table, and the files that do not load), "Blöcke" (the block
-// table and the box plots), "Fragen" (the item analysis, optionally only the options with a
-// note) and "Itemkarte" (the item map). A participant's row opens the review window of any
-// block they worked, for viewing only. The course report and the tables are saved as
-// quendral-batch writes them.
+// "Teilnehmer" (ParticipantsTab), "Blöcke" (BlocksTab), "Fragen" (ItemsTab) and
+// "Itemkarte" (ItemMapTab). A participant's row opens the review window of any block they
+// worked, for viewing only. The course report and the tables are saved as quendral-batch
+// writes them, off the window's thread.
 
-#include "CourseView.h"
+#include "CourseSnapshot.h"
+#include "ProgressPanel.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
-class QCheckBox;
-class QChartView;
 class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QSortFilterProxyModel;
 class QTabWidget;
-class QTableView;
+
+namespace quendral::course {
+struct SaveResult;
+}
 
 namespace quendral::kurs {
 
+class BlocksTab;
 class CourseLoader;
-class CourseTableModel;
-class ItemMapView;
+class ItemMapTab;
+class ItemsTab;
+class OutputJob;
+class ParticipantsTab;
 
 inline const QString kCourseTitle = QStringLiteral("Quendral Kursauswertung");
 
@@ -48,11 +48,12 @@ public:
     void chooseFolder();
 
     // The course on screen; none before the first folder has loaded.
-    const std::shared_ptr<const CourseView>& view() const { return view_; }
+    const std::shared_ptr<const CourseSnapshot>& snapshot() const { return snapshot_; }
     CourseLoader* loader() const { return loader_; }
+    OutputJob* outputJob() const { return output_; }
 
-    // Offers the worked blocks of the participant in row `row` of the results table and
-    // opens the chosen block's review window.
+    // Offers the worked blocks of the participant in row `row` of the course and opens the
+    // chosen block's review window.
     void reviewParticipant(int row);
     // Selects the option at record offset `offset` in "Fragen" and shows that tab.
     void showOption(std::size_t offset);
@@ -61,7 +62,7 @@ public:
     void saveTables();
 
     // How long a load runs before its progress is shown.
-    static constexpr int kProgressDelayMs = 500;
+    static constexpr int kProgressDelayMs = ProgressPanel::kDelayMs;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -70,45 +71,30 @@ protected:
 
 private:
     void createActions();
-    QWidget* createParticipantsTab();
-    QWidget* createBlocksTab();
-    QWidget* createItemsTab();
-    QWidget* createItemMapTab();
-    void showCourse(std::shared_ptr<const CourseView> view);
-    void showUnreadable();
-    void refreshCharts();
+    void createStatusBar();
+    void showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot);
     void loadingChanged(bool busy);
-    void loadCancelled(const QString& folder, bool fresh);
+    void loadCancelled(const QString& folder, bool newFolder);
+    void outputStarted(const QString& doneMessage);
+    void outputFinished(const QString& problem);
+    void cancel(ProgressPanel::Job job);
     void updateSummary();
+    void updateActions();
     void warn(const QString& text);
-    // Empty, or the German message of why `what` was not saved.
-    QString saveFile(const QString& path, const std::string& bytes, const QString& what);
 
     CourseLoader* loader_;
-    std::shared_ptr<const CourseView> view_;
-    bool boxPlotStale_ = false;
-    bool itemMapStale_ = false;
+    OutputJob* output_;
+    std::shared_ptr<const CourseSnapshot> snapshot_;
+    QString outputDoneMessage_;
 
     QTabWidget* tabs_;
-    CourseTableModel* participants_;
-    QSortFilterProxyModel* participantsSorted_;
-    QTableView* participantsView_;
-    QLabel* unreadableLabel_;
-    QListWidget* unreadableList_;
-    CourseTableModel* blocks_;
-    QTableView* blocksView_;
-    QChartView* boxPlotView_;
-    CourseTableModel* items_;
-    QSortFilterProxyModel* itemsFiltered_;
-    QTableView* itemsView_;
-    QCheckBox* notesOnly_;
-    ItemMapView* itemMapView_;
-    QLabel* itemMapNote_;
+    ParticipantsTab* participants_;
+    BlocksTab* blocks_;
+    ItemsTab* items_;
+    ItemMapTab* itemMap_;
 
     QLabel* summary_;
-    QProgressBar* progress_;
-    QPushButton* cancelButton_;
-    QTimer progressDelay_;
+    ProgressPanel* progress_;
 
     QAction* openAction_;
     QAction* reloadAction_;
@@ -116,5 +102,9 @@ private:
     QAction* csvAction_;
     QAction* cancelAction_;
 };
+
+// Why an output was not saved, in German ("Der Kursbericht lässt sich nicht speichern: …");
+// empty when it was.
+QString saveProblem(const course::SaveResult& saved, const QString& what, const QString& path);
 
 }  // namespace quendral::kurs

@@ -15,11 +15,11 @@ ItemMapView::ItemMapView(QWidget* parent) : QChartView(parent)
     setMouseTracking(true);
 }
 
-void ItemMapView::setView(std::shared_ptr<const CourseView> view)
+void ItemMapView::setSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
 {
-    view_ = std::move(view);
+    snapshot_ = std::move(snapshot);
     QChart* previous = chart();
-    chart_ = new report::ItemMapChart(view_->course.statistics);
+    chart_ = new report::ItemMapChart(snapshot_->course.statistics);
     setChart(chart_);
     // The view releases its former chart without deleting it.
     delete previous;
@@ -64,8 +64,8 @@ QString ItemMapView::describe(const std::vector<std::size_t>& offsets) const
         const std::size_t row = offset - kFirstOptionByte;
         lines << QStringLiteral("%1: %2 – %3")
                      .arg(QString::fromStdString(optionLabel(offset)),
-                         view_->items.text(row, C::kQuestionText),
-                         view_->items.text(row, C::kOptionText));
+                         snapshot_->items.text(row, C::kQuestionText),
+                         snapshot_->items.text(row, C::kOptionText));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -4,7 +4,7 @@
 // option of each point (several options may share a point); a click on a point chooses its
 // option.
 
-#include "CourseView.h"
+#include "CourseSnapshot.h"
 
 #include <QChartView>
 
@@ -25,7 +25,7 @@ class ItemMapView : public QChartView {
 public:
     explicit ItemMapView(QWidget* parent = nullptr);
 
-    void setView(std::shared_ptr<const CourseView> view);
+    void setSnapshot(std::shared_ptr<const CourseSnapshot> snapshot);
     report::ItemMapChart* itemMap() const { return chart_; }
     // The record offsets of the options drawn at `point` of `series`.
     std::vector<std::size_t> optionsAt(const QScatterSeries* series, QPointF point) const;
@@ -38,7 +38,7 @@ signals:
 private:
     void watchSeries(QScatterSeries* series);
 
-    std::shared_ptr<const CourseView> view_;
+    std::shared_ptr<const CourseSnapshot> snapshot_;
     report::ItemMapChart* chart_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -160,14 +161,25 @@ QByteArray pdfText(const QString& path)
     return process.readAllStandardOutput();
 }
 
+HeldThreads::HeldThreads(QThreadPool* pool)
+{
+    pool->start([this] { gate_.acquire(); });
+}
+
+void HeldThreads::release()
+{
+    if (std::exchange(held_, false))
+        gate_.release();
+}
+
 bool waitForCourse(
     const kurs::CourseWindow& window, const QString& folder, int participants, int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {
-            const auto& view = window.view();
-            return view && view->folder == folder
-                && int(view->course.records.size()) == participants && window.loader()->idle();
+            const auto& snapshot = window.snapshot();
+            return snapshot && snapshot->folder == folder
+                && int(snapshot->course.records.size()) == participants && window.loader()->idle();
         },
         timeoutMs);
 }

@@ -9,11 +9,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <vector>
 
 class QAbstractItemView;
+class QThreadPool;
 
 namespace quendral::kurs {
 class CourseWindow;
@@ -65,6 +67,22 @@ QList<QStringList> shownRows(const QAbstractItemView* view);
 
 // The text of a PDF as pdftotext reads it.
 QByteArray pdfText(const QString& path);
+
+// Holds a thread pool's only thread with a task of its own, as a slow disk would, until
+// released: work started meanwhile waits behind it.
+class HeldThreads {
+public:
+    explicit HeldThreads(QThreadPool* pool);
+    // Also when the test fails half-way: the window's end waits for its work.
+    ~HeldThreads() { release(); }
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+    void release();
+
+private:
+    QSemaphore gate_;
+    bool held_ = true;
+};
 
 // Waits until the window shows a course of `folder` with `participants` rows and has settled:
 // every file watched, nothing more to read.

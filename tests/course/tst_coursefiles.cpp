@@ -9,12 +9,15 @@
 #include "AbilityCourse.h"
 #include "Application.h"
 #include "CourseWindow.h"
+#include "OutputJob.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -54,9 +57,11 @@ ModalDriver::Step pressStandardButton(QMessageBox::StandardButton which)
     };
 }
 
-bool noModalLeft(const ModalDriver& driver)
+// Every answer given, and the output written (off the window's thread) or refused.
+bool noModalLeft(const ModalDriver& driver, const CourseWindow& window)
 {
-    return driver.allStepsRun() && !QApplication::activeModalWidget();
+    return driver.allStepsRun() && !QApplication::activeModalWidget()
+        && !window.outputJob()->busy();
 }
 
 class CourseFilesTest : public QObject {
@@ -71,6 +76,8 @@ private slots:
     void pdfNeverReplacesAnAnswerFile();
     void failedPdfLeavesTheEarlierFile();
     void tablesAreTheBatchToolsFiles();
+    void cancelledOutputLeavesNothing_data();
+    void cancelledOutputLeavesNothing();
 
 private:
     void press(Qt::Key key);
@@ -116,7 +123,7 @@ void CourseFilesTest::pdfIsTheBatchToolsReport()
     ModalDriver driver;
     driver.then(acceptFile(pdf));
     press(Qt::Key_P);
-    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver); }));
+    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     QCOMPARE(driver.seen(), QStringList{"QFileDialog"});
     QVERIFY(readAll(pdf).startsWith("%PDF-"));
 
@@ -151,7 +158,7 @@ void CourseFilesTest::pdfNeverReplacesAnAnswerFile()
         .then(pressStandardButton(QMessageBox::Yes))  // the dialog's "replace it?"
         .then(pressButton(QStringLiteral("OK")));
     press(Qt::Key_P);
-    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver); }));
+    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     QCOMPARE(driver.seen().size(), 3);
     QCOMPARE(driver.seen().last(),
         QStringLiteral("QMessageBox:Der Kursbericht wird nicht gespeichert: „%1“ ist eine "
@@ -176,7 +183,7 @@ void CourseFilesTest::failedPdfLeavesTheEarlierFile()
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
         press(Qt::Key_P);
-        QVERIFY(driver.waitUntil([&] { return noModalLeft(driver); }));
+        QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     }
     QCOMPARE(driver.seen().last(),
         QStringLiteral("QMessageBox:Der Kursbericht lässt sich nicht speichern: %1 (Datei zu groß)")
@@ -195,7 +202,7 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
         for (ModalDriver::Step& step : answers)
             driver.then(std::move(step));
         press(Qt::Key_S);
-        return driver.waitUntil([&] { return noModalLeft(driver); })
+        return driver.waitUntil([&] { return noModalLeft(driver, *window_); })
             ? driver.seen()
             : QStringList(driver.seen()) << QStringLiteral("a window left open");
     };
@@ -228,6 +235,38 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
     saveTables({pressButton(QStringLiteral("&Ersetzen"))});
     QCOMPARE(readAll(results), readAll(batch + QStringLiteral("/e.csv")));
     QCOMPARE(QDir(folder).entryList(QDir::Files), kTableNames);
+}
+
+void CourseFilesTest::cancelledOutputLeavesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("chosen");  // in the output folder; empty: the folder itself
+    QTest::newRow("report") << int(Qt::Key_P) << "k.pdf";
+    QTest::newRow("tables") << int(Qt::Key_S) << "";
+}
+
+// The output is written off the window's thread: while it waits (behind a task that holds
+// its thread) the window goes on, shows the progress with "Abbrechen", and a cancelled
+// output leaves no file and no temporary file.
+void CourseFilesTest::cancelledOutputLeavesNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, chosen);
+    HeldThreads held(window_->outputJob()->threads());
+    ModalDriver driver;
+    driver.then(acceptFile(chosen.isEmpty() ? out_->path() : out_->filePath(chosen)));
+    press(Qt::Key(key));
+    QVERIFY(driver.waitUntil([&] { return driver.allStepsRun(); }));
+    QVERIFY(window_->outputJob()->busy());
+    auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelLoad"));
+    QVERIFY(cancel);
+    QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), 5000);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->outputJob()->busy(), kLoadTimeoutMs);
+    QCOMPARE(QDir(out_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(window_->statusBar()->currentMessage(), QStringLiteral("Speichern abgebrochen"));
+    QVERIFY(!cancel->isVisible());
 }
 
 }  // namespace

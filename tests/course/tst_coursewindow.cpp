@@ -18,6 +18,7 @@
 #include "ItemMapView.h"
 #include "ReviewWindow.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -31,6 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScopeGuard>
+#include <QSortFilterProxyModel>
 #include <QSemaphore>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -40,8 +43,10 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <clocale>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace quendral;
 using namespace quendral::course;
@@ -170,6 +175,8 @@ private slots:
     void itemMapPointShowsAndSelectsItsOption();
     void cancelledLoadLeavesTheWindowConsistent_data();
     void cancelledLoadLeavesTheWindowConsistent();
+    void decimalColumnSortsByValueUnderTheGermanLocale();
+    void modelsKeepQtsRules();
     void droppedFolderIsOpened();
     void pathThatIsNoFolderIsRefused();
 
@@ -333,10 +340,10 @@ void CourseWindowTest::reviewWindowShowsTheParticipantAndWritesNothing()
     QTableView* view = participantsView(*window_);
     const QString path = course_->file(QStringLiteral("participant07.dat"));
     const std::size_t courseRow = std::size_t(
-        std::find(window_->view()->course.paths.begin(), window_->view()->course.paths.end(),
-            QFile::encodeName(path).toStdString())
-        - window_->view()->course.paths.begin());
-    const AnswerRecord record = window_->view()->course.records.at(courseRow);
+        std::find(window_->snapshot()->course.paths.begin(),
+            window_->snapshot()->course.paths.end(), QFile::encodeName(path).toStdString())
+        - window_->snapshot()->course.paths.begin());
+    const AnswerRecord record = window_->snapshot()->course.records.at(courseRow);
     const QStringList before = course_->snapshot();
 
     ReviewSeen seen;
@@ -491,23 +498,7 @@ void CourseWindowTest::cancelledLoadLeavesTheWindowConsistent()
     other.writeCourse(abilityCourse(3, {1}, {}, 5));
 
     // The load waits behind a task that holds the loader's thread, as behind a slow disk.
-    struct HeldPool {
-        QThreadPool* pool;
-        QSemaphore gate;
-        bool held = true;
-        explicit HeldPool(QThreadPool* threads) : pool(threads)
-        {
-            pool->start([this] { gate.acquire(); });
-        }
-        // Also when the test fails half-way: the window's end waits for its load.
-        ~HeldPool() { release(); }
-        void release()
-        {
-            if (!std::exchange(held, false))
-                return;
-            gate.release();
-        }
-    } pool(window_->loader()->threads());
+    HeldThreads pool(window_->loader()->threads());
     QElapsedTimer clock;
     clock.start();
     window_->openFolder(other.path());
@@ -529,17 +520,79 @@ void CourseWindowTest::cancelledLoadLeavesTheWindowConsistent()
     QCOMPARE(window_->statusBar()->currentMessage(),
         QStringLiteral("Laden von „%1“ abgebrochen").arg(other.path()));
     if (!courseShown) {
-        QVERIFY(!window_->view());
+        QVERIFY(!window_->snapshot());
         QCOMPARE(
             child<QLabel>(*window_, "summary")->text(), QStringLiteral("Kein Ordner geöffnet"));
         return;
     }
-    QCOMPARE(window_->view()->folder, course_->path());
+    QCOMPARE(window_->snapshot()->folder, course_->path());
     QCOMPARE(child<QLabel>(*window_, "summary")->text(),
         QStringLiteral("15 Teilnehmer · 1 nicht lesbar"));
     // The course shown is still live.
     course_->write(QStringLiteral("neu.dat"), sampleParticipant());
     QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 2));
+}
+
+// What a German desktop sets (LC_ALL=de_DE.UTF-8): a conversion of the cells' texts that
+// follows the locale would read "-0,25" as 0 and "66,7" as 66.
+void CourseWindowTest::decimalColumnSortsByValueUnderTheGermanLocale()
+{
+    const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the German locale is not installed");
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, previous.constData()); });
+    openFixture();
+
+    using C = course::ItemAnalysis::ColumnIndex;
+    QTableView* items = child<QTableView>(*window_, "items");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (const int column : {int(C::kDiscrimination), int(C::kFacility)}) {
+        items->sortByColumn(column, Qt::AscendingOrder);
+        const QAbstractItemModel* model = items->model();
+        double previousValue = -1e9;
+        int negatives = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            if (text.isEmpty()) {
+                QCOMPARE(previousValue, -1e9);  // empty cells come first
+                continue;
+            }
+            bool ok = false;
+            const double value = german.toDouble(text, &ok);
+            QVERIFY2(ok, qPrintable(text));
+            QVERIFY2(value >= previousValue,
+                qPrintable(QStringLiteral("%1 after %2").arg(text).arg(previousValue)));
+            previousValue = value;
+            if (column == C::kDiscrimination && value < 0) {
+                ++negatives;
+                QVERIFY(model->index(row, C::kNotes)
+                            .data()
+                            .toString()
+                            .contains(QStringLiteral("Schlüssel prüfen")));
+            }
+        }
+        if (column == C::kDiscrimination)
+            QVERIFY2(negatives > 0, "the reversed option should discriminate negatively");
+    }
+}
+
+// Qt's own checks of an item model, on every model of the window and its proxies, through
+// a load and a live change.
+void CourseWindowTest::modelsKeepQtsRules()
+{
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (const char* name : {"participants", "blocks", "items"}) {
+        QAbstractItemModel* shown = child<QTableView>(*window_, name)->model();
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            shown, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        if (auto* proxy = qobject_cast<QSortFilterProxyModel*>(shown))
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                proxy->sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+    openFixture();
+    child<QTableView>(*window_, "participants")->sortByColumn(kPointsColumn, Qt::DescendingOrder);
+    course_->write(QStringLiteral("participant99.dat"), sampleParticipant());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 2));
+    child<QCheckBox>(*window_, "notesOnly")->setChecked(true);
 }
 
 void CourseWindowTest::droppedFolderIsOpened()
@@ -568,7 +621,7 @@ void CourseWindowTest::pathThatIsNoFolderIsRefused()
     QCOMPARE(
         driver.seen(), QStringList{QStringLiteral("QMessageBox:„%1“ ist kein Ordner.").arg(file)});
     QVERIFY(!window_->loader()->busy());
-    QVERIFY(!window_->view());
+    QVERIFY(!window_->snapshot());
 }
 
 }  // namespace
