@@ -2,18 +2,17 @@
 # Checks what a user gets on a machine: the installed tree as the desktop, man and the shell
 # see it.
 #
-# Usage: check-install.sh tree    BUILD_DIR with-kurs|without-kurs
-#        check-install.sh package BUILD_DIR with-kurs|without-kurs CPACK
+# Usage: check-install.sh tree    BUILD_DIR
+#        check-install.sh package BUILD_DIR CPACK
 #   tree     installs the build with DESTDIR into a temporary folder, prefix /usr
 #   package  builds the Debian package with CPack, runs lintian on it and checks its control
 #            fields, then unpacks it into a temporary folder
 # Both then check the same tree: the programs, the menu entries (desktop-file-validate), the
 # icons of every size, the AppStream metadata (appstreamcli), the manual pages (man -l) and
-# `quendral-batch --help` and `quendral-kurs --help` run from the tree. with-kurs says the
-# course window is built; without it, none of its files may be installed.
+# `quendral-batch --help` and `quendral-kurs --help` run from the tree.
 set -uo pipefail
 
-mode=${1:?mode} build=$(realpath "${2:?build folder}") kurs=${3:?with-kurs or without-kurs}
+mode=${1:?mode} build=$(realpath "${2:?build folder}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendral-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 root=$work/root usr=$work/root/usr
@@ -24,12 +23,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-programs=(QuendralAuswertung quendral-batch)
-apps=(de.quendral.Auswertung)
-if [ "$kurs" = with-kurs ]; then
-  programs+=(quendral-kurs)
-  apps+=(de.quendral.Kursauswertung)
-fi
+programs=(QuendralAuswertung quendral-batch quendral-kurs)
+apps=(de.quendral.Auswertung de.quendral.Kursauswertung)
 icon_sizes=(16 22 24 32 48 64 128 256)
 
 install_tree() {
@@ -125,7 +120,6 @@ check_batch_pdf() {
 # The course window starts from the tree far enough to tell its command line, without any
 # display.
 check_kurs_help() {
-  [ "$kurs" = with-kurs ] || return 0
   local help
   help=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/quendral-kurs" --help) \
     || fail "quendral-kurs --help failed"
@@ -175,16 +169,11 @@ check_desktop_programs() {
   local said
   said=$(appstreamcli validate-tree --no-net "$root" 2>&1) \
     || fail "appstreamcli validate-tree: $said"
-  if [ "$kurs" != with-kurs ]; then
-    local stray
-    stray=$(find "$root" -name '*Kursauswertung*' -o -name 'quendral-kurs*')
-    [ -z "$stray" ] || fail "course window files without its program: $stray"
-  fi
 }
 
 case $mode in
   tree) install_tree ;;
-  package) build_package "${4:?cpack}" ;;
+  package) build_package "${3:?cpack}" ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 check_programs

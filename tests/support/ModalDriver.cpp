@@ -29,14 +29,7 @@ ModalDriver& ModalDriver::then(Step step, Ready ready)
 
 bool ModalDriver::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (condition())
-            return true;
-        QTest::qWait(5);
-    }
-    return condition();
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 void ModalDriver::poll()
