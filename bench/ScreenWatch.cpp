@@ -83,7 +83,13 @@ ScreenWatch::ScreenWatch()
         return;
     const xcb_damage_damage_t id = xcb_generate_id(events_);
     xcb_damage_create(events_, id, root_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    // A program answers a ping by sending it back to the root window, to whoever listens
+    // for the root's changes (Qt) or its children's (the usual address of a window manager).
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(events_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(events_);
+    protocols_ = atom("WM_PROTOCOLS");
+    ping_ = atom("_NET_WM_PING");
     ok_ = true;
     reader_ = std::thread([this] { readDamage(); });
 }
@@ -110,6 +116,12 @@ void ScreenWatch::readDamage()
             const double pixels = double(damage->area.width) * double(damage->area.height);
             const std::lock_guard lock(mutex_);
             drawings_.emplace_back(at, pixels);
+        } else if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (message->type == protocols_ && message->data.data32[0] == ping_) {
+                const std::lock_guard lock(mutex_);
+                pingAnswers_.emplace(message->data.data32[1], at);
+            }
         }
         std::free(event);
     }
@@ -246,24 +258,80 @@ void ScreenWatch::click(Point at)
     xcb_flush(requests_);
 }
 
-void ScreenWatch::pressKey(std::uint32_t keysym)
+std::uint8_t ScreenWatch::keycodeOf(std::uint32_t keysym)
 {
     const xcb_setup_t* setup = xcb_get_setup(requests_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     const Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(requests_,
         xcb_get_keyboard_mapping(requests_, setup->min_keycode, std::uint8_t(count)), nullptr));
     if (!map)
-        return;
+        return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
     for (int i = 0; i < count * map->keysyms_per_keycode; ++i) {
-        if (syms[i] != keysym)
-            continue;
-        const auto code = std::uint8_t(setup->min_keycode + i / map->keysyms_per_keycode);
-        xcb_test_fake_input(requests_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
-        xcb_test_fake_input(requests_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
-        xcb_flush(requests_);
-        return;
+        if (syms[i] == keysym)
+            return std::uint8_t(setup->min_keycode + i / map->keysyms_per_keycode);
     }
+    return 0;
+}
+
+void ScreenWatch::pressKey(std::uint32_t keysym)
+{
+    const std::uint8_t code = keycodeOf(keysym);
+    if (code == 0)
+        return;
+    xcb_test_fake_input(requests_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_test_fake_input(requests_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_flush(requests_);
+}
+
+void ScreenWatch::pressKey(std::uint32_t keysym, std::uint32_t modifierKeysym)
+{
+    const std::uint8_t modifier = keycodeOf(modifierKeysym);
+    const std::uint8_t key = keycodeOf(keysym);
+    if (modifier == 0 || key == 0)
+        return;
+    for (const auto& [type, code] : {std::pair{XCB_KEY_PRESS, modifier}, {XCB_KEY_PRESS, key},
+             {XCB_KEY_RELEASE, key}, {XCB_KEY_RELEASE, modifier}})
+        xcb_test_fake_input(requests_, std::uint8_t(type), code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_flush(requests_);
+}
+
+ScreenWatch::Pings ScreenWatch::pingWhile(
+    Window window, const std::function<bool()>& going, int intervalMs)
+{
+    std::map<std::uint32_t, std::int64_t> asked;  // serial, time asked
+    std::uint32_t serial = 1;
+    {
+        const std::lock_guard lock(mutex_);
+        pingAnswers_.clear();
+    }
+    while (going()) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols_;
+        message.data.data32[0] = ping_;
+        message.data.data32[1] = serial;
+        message.data.data32[2] = window;
+        asked.emplace(serial++, monotonicNs());
+        xcb_send_event(
+            requests_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(requests_);
+        pause(intervalMs);
+    }
+    // The last questions get their time to be answered.
+    pause(500);
+    Pings pings;
+    pings.asked = int(asked.size());
+    const std::int64_t now = monotonicNs();
+    const std::lock_guard lock(mutex_);
+    for (const auto& [number, at] : asked) {
+        const auto answer = pingAnswers_.find(number);
+        const std::int64_t waited = (answer == pingAnswers_.end() ? now : answer->second) - at;
+        pings.slowest = std::max(pings.slowest, waited);
+    }
+    return pings;
 }
 
 std::vector<int> ScreenWatch::frameExtents()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -60,6 +61,17 @@ public:
 
     void click(Point at);
     void pressKey(std::uint32_t keysym);
+    void pressKey(std::uint32_t keysym, std::uint32_t modifierKeysym);
+
+    // Asks `window` every `intervalMs` whether it is alive, as a window manager does
+    // (_NET_WM_PING, answered on the program's window thread), as long as `going` holds; the
+    // slowest answer in ns (a question still unanswered counts with its wait so far), and how
+    // many were asked.
+    struct Pings {
+        std::int64_t slowest = 0;
+        int asked = 0;
+    };
+    Pings pingWhile(Window window, const std::function<bool()>& going, int intervalMs);
 
     // The frame the window manager puts around a new top-level window: left, top, right,
     // bottom; zeros when it does not say.
@@ -71,6 +83,7 @@ private:
     std::string title(Window window);
     int pidOf(Window window);
     std::uint32_t atom(const char* name);
+    std::uint8_t keycodeOf(std::uint32_t keysym);
     void readDamage();
 
     xcb_connection_t* requests_ = nullptr;
@@ -80,6 +93,9 @@ private:
     std::thread reader_;
     std::mutex mutex_;
     std::vector<std::pair<std::int64_t, double>> drawings_;  // time, pixels
+    std::uint32_t protocols_ = 0;  // WM_PROTOCOLS
+    std::uint32_t ping_ = 0;  // _NET_WM_PING
+    std::map<std::uint32_t, std::int64_t> pingAnswers_;  // serial, time of the answer
 };
 
 }  // namespace quendral::bench

@@ -4,11 +4,16 @@
 //   - start with the folder to the table painted (the title names the folder once it is
 //     loaded, the last drawing after that ends the figure);
 //   - the folder chosen in "Ordner öffnen" (its name typed, Enter) to the table painted;
-//   - one answer file replaced (renamed over) to the table repainted.
+//   - one answer file replaced (renamed over) to the table repainted;
+//   - the program alone: the course report of 20,000 answer files saved (Ctrl+P, Enter) to
+//     its file on disk, and meanwhile the slowest answer of the window to the window
+//     manager's ping (_NET_WM_PING, every 20 ms): the window stays responsive while the
+//     report is written on a worker.
 // "Painted" is the last drawing request on the screen (XDamage) before a quiet period. Run
 // under Xvfb with openbox: bench/run.sh does.
 //
-//   kurs_bench [--pairs=N] [--files=N]   (default 9 pairs, 10,000 files)
+//   kurs_bench [--pairs=N] [--files=N] [--report-runs=N] [--report-files=N]
+//   (default 9 pairs, 10,000 files; 3 report runs of 20,000 files)
 
 #include "SampleTable.h"
 #include "ScreenWatch.h"
@@ -35,6 +40,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kReturn = 0xff0d;
+constexpr std::uint32_t kControl = 0xffe3;  // Control_L
+constexpr int kPingEveryMs = 20;
 constexpr int kStartQuietMs = 300;  // loading may pause the drawing for a while
 constexpr int kQuietMs = 150;
 const std::string kCourseName = "kurs";
@@ -92,6 +99,43 @@ public:
         return screen_.waitUntilQuiet(started, kStartQuietMs).lastDrawing - started;
     }
 
+    struct ReportFigures {
+        std::int64_t written = 0;  // Enter to the file on disk
+        ScreenWatch::Pings pings;
+    };
+    // Ctrl+P, then Enter in "Kursbericht als PDF speichern" (its usual name offered, in the
+    // course folder): to the report's file on disk, pinging the window all the while.
+    std::optional<ReportFigures> saveReport()
+    {
+        screen_.waitUntilQuiet(monotonicNs(), kStartQuietMs);
+        screen_.pressKey('p', kControl);
+        const std::string caption = "Kursbericht als PDF speichern";
+        if (!waitFor(caption, [&](const std::string& t) { return t == caption; }))
+            return std::nullopt;
+        screen_.waitUntilQuiet(monotonicNs(), kQuietMs);
+        const std::string pdf = course_() + "/kursbericht.pdf";
+        ReportFigures figures;
+        const std::int64_t pressed = monotonicNs();
+        screen_.pressKey(kReturn);
+        std::int64_t written = 0;
+        figures.pings = screen_.pingWhile(
+            window_,
+            [&] {
+                if (fs::exists(pdf)) {
+                    written = monotonicNs();
+                    return false;
+                }
+                return monotonicNs() - pressed < 120'000'000'000;
+            },
+            kPingEveryMs);
+        if (written == 0) {
+            failure_ = "the report was not written";
+            return std::nullopt;
+        }
+        figures.written = written - pressed;
+        return figures;
+    }
+
     // Started without a folder; from Enter on the folder's name typed in "Ordner öffnen"
     // to the table painted.
     std::optional<std::int64_t> chooseFolder()
@@ -141,8 +185,11 @@ private:
 
     bool waitFor(const std::string& what, const std::function<bool(const std::string&)>& wanted)
     {
-        if (screen_.waitForWindow(pid_, wanted, 20000))
+        if (const auto window = screen_.waitForWindow(pid_, wanted, 20000)) {
+            if (window_ == 0)
+                window_ = *window;  // the course window comes first
             return true;
+        }
         failure_ = side_.name + ": no window " + what;
         return false;
     }
@@ -152,6 +199,7 @@ private:
     std::string folder_;
     AnswerRecord replacement_;
     pid_t pid_ = -1;
+    ScreenWatch::Window window_ = 0;
     std::string failure_;
 };
 
@@ -166,11 +214,17 @@ int main(int argc, char* argv[])
 {
     int pairs = 9;
     std::size_t files = 10000;
+    int reportRuns = 3;
+    std::size_t reportFiles = 20000;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pairs=", 8) == 0)
             pairs = std::atoi(argv[i] + 8);
         else if (std::strncmp(argv[i], "--files=", 8) == 0)
             files = std::size_t(std::atol(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--report-runs=", 14) == 0)
+            reportRuns = std::atoi(argv[i] + 14);
+        else if (std::strncmp(argv[i], "--report-files=", 15) == 0)
+            reportFiles = std::size_t(std::atol(argv[i] + 15));
     }
     ScreenWatch screen;
     if (!screen.ok()) {
@@ -207,6 +261,24 @@ int main(int argc, char* argv[])
         }
     }
 
+    // The course report while the window stays responsive: the program alone.
+    const std::vector<AnswerRecord> large
+        = model::abilityCourse(reportFiles, {1, 2, 4, 6}, {381 + 2}, 2025);
+    std::int64_t slowestPing = 0;
+    int pings = 0;
+    for (int i = 0; i < reportRuns; ++i) {
+        Session session(screen, sides[0], large);
+        const auto figures = session.startWithFolder() ? session.saveReport() : std::nullopt;
+        if (!figures) {
+            std::cerr << session.failure() << '\n';
+            ++failures;
+            continue;
+        }
+        add("program/report", figures->written);
+        slowestPing = std::max(slowestPing, figures->pings.slowest);
+        pings += figures->pings.asked;
+    }
+
     const std::string n = std::to_string(files);
     const std::vector<TableRow> rows{
         {"start with the folder to " + n + " participants painted", "program/start", "peer/start",
@@ -226,5 +298,14 @@ int main(int argc, char* argv[])
                  "a fresh copy of the course. Painted: the last drawing request before "
               << kStartQuietMs << " ms without any\n(" << kQuietMs
               << " ms after a replaced file). The aim: under 1 second.\n";
-    return 0;
+    if (pings > 0) {
+        std::cout << "\nCourse report of " << reportFiles << " answer files saved from the "
+                  << "window (Ctrl+P, Enter) to its file, " << reportRuns << " runs:\n"
+                  << "  slowest answer to the window manager's ping (every " << kPingEveryMs
+                  << " ms, " << pings << " asked): " << double(slowestPing) / 1e6
+                  << " ms (aim: under 200 ms)\n";
+        SampleTable::instance().print(std::cout,
+            {{"report saved (Enter to the file on disk)", "program/report", "", 0, 0}}, layout);
+    }
+    return failures > 0 ? 1 : 0;
 }
