@@ -12,6 +12,7 @@
 #include "OsErrorText.h"
 #include "OutputJob.h"
 #include "ParticipantsTab.h"
+#include "PdfPages.h"
 #include "PlainText.h"
 #include "ReviewWindow.h"
 
@@ -28,7 +29,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -51,6 +55,11 @@ QString folderName(const QString& folder)
 {
     const QString name = QFileInfo(QDir(folder).absolutePath()).fileName();
     return name.isEmpty() ? QDir(folder).absolutePath() : name;
+}
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Quendral"), QStringLiteral("quendral-kurs"));
 }
 
 QFileDialog* makeFileDialog(
@@ -86,6 +95,40 @@ QString saveProblem(const course::SaveResult& saved, const QString& what, const 
     return QStringLiteral("%1 lässt sich nicht speichern: %2 (%3)")
         .arg(what, path, QString::fromStdString(osErrorText(saved.osError)));
 }
+
+namespace {
+
+// Tells the course report's progress on, and whether it was stopped.
+report::ReportProgress watching(const OutputJob::Progress& progress, bool& stopped)
+{
+    return [&progress, &stopped](std::size_t done, std::size_t total) {
+        stopped = !progress(done, total);
+        return !stopped;
+    };
+}
+
+// The course report written as a PDF file through the safe writer, never onto an answer
+// file; its charts are drawn before, on the window's thread.
+OutputJob::Work reportPdfWork(std::shared_ptr<const CourseSnapshot> snapshot,
+    std::shared_ptr<const report::ReportCharts> charts, QString path)
+{
+    return [snapshot = std::move(snapshot), charts = std::move(charts), path = std::move(path),
+               today = QDate::currentDate()](
+               const OutputJob::Progress& progress) -> std::optional<QString> {
+        bool stopped = false;
+        const std::string bytes
+            = report::coursePdf(snapshot->course, today, *charts, watching(progress, stopped));
+        if (stopped)
+            return std::nullopt;
+        if (bytes.empty())
+            return QStringLiteral("Der Kursbericht lässt sich nicht erstellen.");
+        return saveProblem(
+            course::saveCourseFile(fileSystemName(path), bytes, fileSystemName(snapshot->folder)),
+            QStringLiteral("Der Kursbericht"), path);
+    };
+}
+
+}  // namespace
 
 CourseWindow::CourseWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -131,10 +174,45 @@ CourseWindow::CourseWindow(QWidget* parent)
         statusBar()->showMessage(QStringLiteral("Speichern abgebrochen"), 8000);
     });
     updateSummary();
+    readSettings();
     participants_->view()->setFocus();
 }
 
 CourseWindow::~CourseWindow() = default;
+
+void CourseWindow::readSettings()
+{
+    const QSettings stored = settings();
+    if (const QByteArray geometry = stored.value(QStringLiteral("fenster")).toByteArray();
+        !geometry.isEmpty())
+        restoreGeometry(geometry);
+    lastFolder_ = stored.value(QStringLiteral("ordner")).toString();
+    saveFolder_ = stored.value(QStringLiteral("speicherordner")).toString();
+    participants_->header()->restore(stored);
+    items_->header()->restore(stored);
+}
+
+void CourseWindow::writeSettings() const
+{
+    QSettings stored = settings();
+    stored.setValue(QStringLiteral("fenster"), saveGeometry());
+    stored.setValue(QStringLiteral("ordner"), lastFolder_);
+    stored.setValue(QStringLiteral("speicherordner"), saveFolder_);
+    participants_->header()->save(stored);
+    items_->header()->save(stored);
+}
+
+QString CourseWindow::saveFolder() const
+{
+    if (!saveFolder_.isEmpty() && QFileInfo(saveFolder_).isDir())
+        return saveFolder_;
+    return snapshot_ ? snapshot_->folder : QDir::currentPath();
+}
+
+void CourseWindow::rememberSaveFolder(const QString& path)
+{
+    saveFolder_ = QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
+}
 
 void CourseWindow::createActions()
 {
@@ -149,16 +227,19 @@ void CourseWindow::createActions()
         = file->addAction(QStringLiteral("A&bbrechen"), this, [this] { progress_->cancelShown(); });
     cancelAction_->setShortcut(Qt::Key_Escape);
     file->addSeparator();
+    printAction_ = file->addAction(QStringLiteral("&Drucken…"), this, &CourseWindow::printReport);
+    printAction_->setShortcut(QKeySequence::Print);
     pdfAction_ = file->addAction(
         QStringLiteral("&Kursbericht als PDF speichern…"), this, &CourseWindow::savePdf);
-    pdfAction_->setShortcut(QKeySequence::Print);
+    pdfAction_->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
     csvAction_ = file->addAction(
         QStringLiteral("&Tabellen als CSV speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
-    for (QAction* action : {openAction_, reloadAction_, cancelAction_, pdfAction_, csvAction_})
+    for (QAction* action :
+        {openAction_, reloadAction_, cancelAction_, printAction_, pdfAction_, csvAction_})
         addAction(action);
     updateActions();
 }
@@ -184,7 +265,9 @@ void CourseWindow::openFolder(const QString& folder)
 
 void CourseWindow::chooseFolder()
 {
-    const QString start = snapshot_ ? snapshot_->folder : QDir::currentPath();
+    const QString start = snapshot_ ? snapshot_->folder
+        : !lastFolder_.isEmpty()    ? lastFolder_
+                                    : QDir::currentPath();
     std::unique_ptr<QFileDialog> dialog(makeFileDialog(
         this, QStringLiteral("FolderDialog"), QStringLiteral("Ordner öffnen"), start));
     dialog->setFileMode(QFileDialog::Directory);
@@ -198,6 +281,7 @@ void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
 {
     const bool newFolder = !snapshot_ || snapshot_->folder != snapshot->folder;
     snapshot_ = std::move(snapshot);
+    lastFolder_ = snapshot_->folder;
     participants_->showSnapshot(snapshot_, newFolder);
     blocks_->showSnapshot(snapshot_);
     items_->showSnapshot(snapshot_, newFolder);
@@ -228,6 +312,7 @@ void CourseWindow::updateActions()
 {
     const bool shown = snapshot_ != nullptr;
     reloadAction_->setEnabled(shown);
+    printAction_->setEnabled(shown && !output_->busy());
     pdfAction_->setEnabled(shown && !output_->busy());
     csvAction_->setEnabled(shown && !output_->busy());
     cancelAction_->setEnabled(loader_->busy() || output_->busy());
@@ -316,13 +401,54 @@ void CourseWindow::showOption(std::size_t offset)
     items_->showOption(offset);
 }
 
+void CourseWindow::printReport()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Quendral-Kursbericht"));
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(report::kReportMarginMm, report::kReportMarginMm,
+                                report::kReportMarginMm, report::kReportMarginMm),
+        QPageLayout::Millimeter);
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setWindowTitle(QStringLiteral("Kursbericht drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    auto charts = std::make_shared<const report::ReportCharts>(
+        report::drawReportCharts(snapshot_->course.statistics));
+    // Printed into a file, the report is a PDF like any other output: written as a whole
+    // through the safe writer, never onto an answer file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QString path = printer->outputFileName();
+        rememberSaveFolder(path);
+        outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
+        output_->start(reportPdfWork(snapshot_, charts, path));
+        return;
+    }
+    outputStarted(QStringLiteral("Kursbericht gedruckt"));
+    output_->start([snapshot = snapshot_, charts, printer, today = QDate::currentDate()](
+                       const OutputJob::Progress& progress) -> std::optional<QString> {
+        bool stopped = false;
+        const bool printed = report::drawCourseReport(*printer, snapshot->course, today, *charts,
+            watching(progress, stopped), [&] { printer->abort(); });
+        if (stopped)
+            return std::nullopt;
+        if (!printed)
+            return QStringLiteral("Der Kursbericht lässt sich nicht drucken.");
+        return QString();
+    });
+}
+
 void CourseWindow::savePdf()
 {
     if (!snapshot_ || output_->busy())
         return;
     const course::CourseOutputInfo& report = course::courseOutput(course::CourseOutput::Report);
     std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("PdfDialog"),
-        QStringLiteral("Kursbericht als PDF speichern"), snapshot_->folder));
+        QStringLiteral("Kursbericht als PDF speichern"), saveFolder()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
@@ -330,28 +456,14 @@ void CourseWindow::savePdf()
     const QString path = chosenPath(*dialog);
     if (path.isEmpty())
         return;
+    rememberSaveFolder(path);
 
     // Qt Charts draws on the window's thread only: the charts first, as pictures; the pages
     // and the file then on the worker.
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics));
     outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
-    output_->start([snapshot = snapshot_, charts, path, today = QDate::currentDate()](
-                       const OutputJob::Progress& progress) -> std::optional<QString> {
-        bool stopped = false;
-        const std::string bytes = report::coursePdf(
-            snapshot->course, today, *charts, [&](std::size_t done, std::size_t total) {
-                stopped = !progress(done, total);
-                return !stopped;
-            });
-        if (stopped)
-            return std::nullopt;
-        if (bytes.empty())
-            return QStringLiteral("Der Kursbericht lässt sich nicht erstellen.");
-        return saveProblem(
-            course::saveCourseFile(fileSystemName(path), bytes, fileSystemName(snapshot->folder)),
-            QStringLiteral("Der Kursbericht"), path);
-    });
+    output_->start(reportPdfWork(snapshot_, charts, path));
 }
 
 void CourseWindow::saveTables()
@@ -359,13 +471,14 @@ void CourseWindow::saveTables()
     if (!snapshot_ || output_->busy())
         return;
     std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("TablesDialog"),
-        QStringLiteral("Tabellen als CSV speichern"), snapshot_->folder));
+        QStringLiteral("Tabellen als CSV speichern"), saveFolder()));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
     const QString folder = chosenPath(*dialog);
     if (folder.isEmpty())
         return;
+    rememberSaveFolder(folder);
 
     std::vector<std::string> existing;
     for (const course::CourseOutputInfo& output : course::kCourseOutputs) {
@@ -429,6 +542,7 @@ void CourseWindow::dropEvent(QDropEvent* event)
 
 void CourseWindow::closeEvent(QCloseEvent* event)
 {
+    writeSettings();
     loader_->cancel();
     output_->cancel();
     QMainWindow::closeEvent(event);

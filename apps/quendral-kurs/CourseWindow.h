@@ -58,6 +58,7 @@ public:
     // Selects the option at record offset `offset` in "Fragen" and shows that tab.
     void showOption(std::size_t offset);
 
+    void printReport();
     void savePdf();
     void saveTables();
 
@@ -70,6 +71,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void readSettings();
+    void writeSettings() const;
+    // The folder the save dialogs start in: where the user saved last, else the course's.
+    QString saveFolder() const;
+    void rememberSaveFolder(const QString& path);
     void createActions();
     void createStatusBar();
     void showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot);
@@ -86,6 +92,8 @@ private:
     OutputJob* output_;
     std::shared_ptr<const CourseSnapshot> snapshot_;
     QString outputDoneMessage_;
+    QString lastFolder_;  // opened last, in this run or an earlier one
+    QString saveFolder_;  // saved into last
 
     QTabWidget* tabs_;
     ParticipantsTab* participants_;
@@ -98,6 +106,7 @@ private:
 
     QAction* openAction_;
     QAction* reloadAction_;
+    QAction* printAction_;
     QAction* pdfAction_;
     QAction* csvAction_;
     QAction* cancelAction_;

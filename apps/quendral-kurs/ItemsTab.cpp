@@ -20,7 +20,8 @@ ItemsTab::ItemsTab(QWidget* parent)
       filtered_(makeSorted(model_, this)),
       view_(makeTable(QStringLiteral("items"), filtered_)),
       notesOnly_(new QCheckBox(QStringLiteral("nur &Hinweise"))),
-      selection_(view_, filtered_, model_)
+      selection_(view_, filtered_, model_),
+      header_(view_, QStringLiteral("fragen"))
 {
     setObjectName(QStringLiteral("itemsPage"));
     notesOnly_->setObjectName(QStringLiteral("notesOnly"));
@@ -39,12 +40,15 @@ void ItemsTab::showSnapshot(const std::shared_ptr<const CourseSnapshot>& snapsho
     selection_.remember();
     model_->setCells({snapshot, &snapshot->items});
     selection_.restore();
-    if (!newFolder)
-        return;
-    fitColumns(view_);
-    // The note beside the option it is about, not behind the long texts and figures.
-    QHeaderView* header = view_->horizontalHeader();
-    header->moveSection(header->visualIndex(ItemColumn::kNotes), ItemColumn::kOption + 1);
+    const bool firstColumns = view_->horizontalHeader()->count() > 0 && !notesPlaced_;
+    if (firstColumns) {
+        // The note beside the option it is about, not behind the long texts and figures;
+        // a moved column of an earlier run is restored after this.
+        QHeaderView* header = view_->horizontalHeader();
+        header->moveSection(header->visualIndex(ItemColumn::kNotes), ItemColumn::kOption + 1);
+        notesPlaced_ = true;
+    }
+    header_.contentsShown(newFolder);
 }
 
 void ItemsTab::showOption(std::size_t offset)

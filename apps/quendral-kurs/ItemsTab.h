@@ -4,6 +4,7 @@
 // with a note. A note stands as text in its column and colours its row.
 
 #include "CourseSnapshot.h"
+#include "HeaderKeeper.h"
 #include "SelectionKeeper.h"
 
 #include <QWidget>
@@ -28,6 +29,7 @@ public:
     // Selects the option at record offset `offset`, also when "nur Hinweise" hides it.
     void showOption(std::size_t offset);
     QTableView* view() const { return view_; }
+    HeaderKeeper* header() { return &header_; }
 
 private:
     CourseTableModel* model_;
@@ -35,6 +37,8 @@ private:
     QTableView* view_;
     QCheckBox* notesOnly_;
     SelectionKeeper selection_;
+    HeaderKeeper header_;
+    bool notesPlaced_ = false;
 };
 
 }  // namespace quendral::kurs

@@ -18,7 +18,8 @@ ParticipantsTab::ParticipantsTab(QWidget* parent)
       view_(makeTable(QStringLiteral("participants"), sorted_)),
       unreadableLabel_(new QLabel(QStringLiteral("&Nicht lesbar:"))),
       unreadableList_(new QListWidget),
-      selection_(view_, sorted_, model_)
+      selection_(view_, sorted_, model_),
+      header_(view_, QStringLiteral("teilnehmer"))
 {
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Long paths keep their file name in view.
@@ -46,8 +47,7 @@ void ParticipantsTab::showSnapshot(
     selection_.remember();
     model_->setCells({snapshot, &snapshot->participants});
     selection_.restore();
-    if (newFolder)
-        fitColumns(view_);  // once per folder: widths the user has set since stay
+    header_.contentsShown(newFolder);
     showUnreadable(snapshot->course);
 }
 

@@ -5,6 +5,7 @@
 // review windows.
 
 #include "CourseSnapshot.h"
+#include "HeaderKeeper.h"
 #include "SelectionKeeper.h"
 
 #include <QWidget>
@@ -27,6 +28,7 @@ public:
 
     void showSnapshot(const std::shared_ptr<const CourseSnapshot>& snapshot, bool newFolder);
     QTableView* view() const { return view_; }
+    HeaderKeeper* header() { return &header_; }
     // Where the participant of course row `row` is shown, in global coordinates: its row's
     // first cell, or the table's middle when it is scrolled away.
     QPoint placeOf(int row) const;
@@ -44,6 +46,7 @@ private:
     QLabel* unreadableLabel_;
     QListWidget* unreadableList_;
     SelectionKeeper selection_;
+    HeaderKeeper header_;
 };
 
 }  // namespace quendral::kurs

@@ -178,7 +178,8 @@ ReportCharts drawReportCharts(const CourseStatistics& statistics)
 }
 
 bool drawCourseReport(QPagedPaintDevice& device, const Course& course, const QDate& date,
-    const ReportCharts& charts, const ReportProgress& progress)
+    const ReportCharts& charts, const ReportProgress& progress,
+    const std::function<void()>& abandon)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -190,6 +191,8 @@ bool drawCourseReport(QPagedPaintDevice& device, const Course& course, const QDa
     drawTitle(pages, course, day);
     drawBlocks(pages, course, charts);
     if (!drawResults(pages, course, progress)) {
+        if (abandon)
+            abandon();
         painter.end();
         return false;
     }

@@ -44,9 +44,11 @@ ReportCharts drawReportCharts(const CourseStatistics& statistics);
 using ReportProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Draws the report onto `device`; false when `progress` stopped it or the device cannot be
-// painted on.
+// painted on. `abandon` is called when it is stopped, before the painting ends (a printer
+// then drops the job: QPrinter::abort).
 bool drawCourseReport(QPagedPaintDevice& device, const course::Course& course, const QDate& date,
-    const ReportCharts& charts, const ReportProgress& progress = {});
+    const ReportCharts& charts, const ReportProgress& progress = {},
+    const std::function<void()>& abandon = {});
 
 // The report's bytes as a PDF; empty when no PDF could be drawn or `progress` stopped it.
 std::string coursePdf(const course::Course& course, const QDate& date, const ReportCharts& charts,

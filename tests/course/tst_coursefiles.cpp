@@ -14,6 +14,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,11 +82,13 @@ private slots:
     void pdfNeverReplacesAnAnswerFile();
     void failedPdfLeavesTheEarlierFile();
     void tablesAreTheBatchToolsFiles();
+    void printDialogPrintsTheReportIntoAFile();
     void cancelledOutputLeavesNothing_data();
     void cancelledOutputLeavesNothing();
 
 private:
-    void press(Qt::Key key);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
+    void pressSavePdf() { press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); }
 
     std::unique_ptr<TestCourse> course_;
     std::unique_ptr<QTemporaryDir> out_;
@@ -89,6 +97,7 @@ private:
 
 void CourseFilesTest::init()
 {
+    QSettings(QStringLiteral("Quendral"), QStringLiteral("quendral-kurs")).clear();
     course_ = std::make_unique<TestCourse>();
     course_->writeCourse(abilityCourse(kParticipants, {2, 5, 6}, {361 + 3}, 3));
     course_->write(QStringLiteral("kurz.dat"), sampleParticipant(), 394);
@@ -107,14 +116,14 @@ void CourseFilesTest::cleanup()
     course_.reset();
 }
 
-// As the user does it: the menu's shortcut, Ctrl+P or Ctrl+S, in the active window (the
-// offscreen platform does not give the activation back when a dialog closes).
-void CourseFilesTest::press(Qt::Key key)
+// As the user does it: the menu's shortcut, Ctrl+Shift+P, Ctrl+P or Ctrl+S, in the active
+// window (the offscreen platform does not give the activation back when a dialog closes).
+void CourseFilesTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
         qWarning("the course window is not active");
-    QTest::keyClick(window_.get(), key, Qt::ControlModifier);
+    QTest::keyClick(window_.get(), key, modifiers);
 }
 
 void CourseFilesTest::pdfIsTheBatchToolsReport()
@@ -122,7 +131,7 @@ void CourseFilesTest::pdfIsTheBatchToolsReport()
     const QString pdf = out_->filePath(QStringLiteral("Kursbericht.pdf"));
     ModalDriver driver;
     driver.then(acceptFile(pdf));
-    press(Qt::Key_P);
+    pressSavePdf();
     QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     QCOMPARE(driver.seen(), QStringList{"QFileDialog"});
     QVERIFY(readAll(pdf).startsWith("%PDF-"));
@@ -157,7 +166,7 @@ void CourseFilesTest::pdfNeverReplacesAnAnswerFile()
     driver.then(acceptFile(target))
         .then(pressStandardButton(QMessageBox::Yes))  // the dialog's "replace it?"
         .then(pressButton(QStringLiteral("OK")));
-    press(Qt::Key_P);
+    pressSavePdf();
     QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     QCOMPARE(driver.seen().size(), 3);
     QCOMPARE(driver.seen().last(),
@@ -182,7 +191,7 @@ void CourseFilesTest::failedPdfLeavesTheEarlierFile()
         // The report is some hundred kilobytes; the limit lets it grow to 4 only.
         const FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        press(Qt::Key_P);
+        pressSavePdf();
         QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
     }
     QCOMPARE(driver.seen().last(),
@@ -237,11 +246,54 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
     QCOMPARE(QDir(folder).entryList(QDir::Files), kTableNames);
 }
 
+// "Drucken…" (Ctrl+P) opens Qt's print dialog; printed into a file, the report is the same
+// PDF as saved, and the next save dialog starts where it was printed.
+void CourseFilesTest::printDialogPrintsTheReportIntoAFile()
+{
+    const QString printed = out_->filePath(QStringLiteral("gedruckt.pdf"));
+    QString title;
+    ModalDriver driver;
+    driver.then([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            rejectDialog()(modal);
+            return;
+        }
+        title = dialog->windowTitle();
+        // Without a printer of the system, the dialog offers printing into a file.
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!file) {
+            rejectDialog()(modal);
+            return;
+        }
+        file->setText(printed);
+        dialog->accept();
+    });
+    press(Qt::Key_P);
+    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
+    QCOMPARE(driver.seen(), QStringList{"QPrintDialog"});
+    QCOMPARE(title, QStringLiteral("Kursbericht drucken"));
+    QVERIFY(readAll(printed).startsWith("%PDF-"));
+
+    const QString saved = out_->filePath(QStringLiteral("gespeichert.pdf"));
+    QString startedIn;
+    ModalDriver save;
+    save.then([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            startedIn = dialog->directory().absolutePath();
+        acceptFile(saved)(modal);
+    });
+    pressSavePdf();
+    QVERIFY(save.waitUntil([&] { return noModalLeft(save, *window_); }));
+    QCOMPARE(startedIn, QDir(out_->path()).absolutePath());
+    QCOMPARE(pdfText(printed), pdfText(saved));
+}
+
 void CourseFilesTest::cancelledOutputLeavesNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("chosen");  // in the output folder; empty: the folder itself
-    QTest::newRow("report") << int(Qt::Key_P) << "k.pdf";
+    QTest::newRow("report") << int(Qt::Key_P) << "k.pdf";  // with Shift
     QTest::newRow("tables") << int(Qt::Key_S) << "";
 }
 
@@ -255,7 +307,10 @@ void CourseFilesTest::cancelledOutputLeavesNothing()
     HeldThreads held(window_->outputJob()->threads());
     ModalDriver driver;
     driver.then(acceptFile(chosen.isEmpty() ? out_->path() : out_->filePath(chosen)));
-    press(Qt::Key(key));
+    if (key == Qt::Key_P)
+        pressSavePdf();
+    else
+        press(Qt::Key(key));
     QVERIFY(driver.waitUntil([&] { return driver.allStepsRun(); }));
     QVERIFY(window_->outputJob()->busy());
     auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("cancelLoad"));
@@ -273,6 +328,7 @@ void CourseFilesTest::cancelledOutputLeavesNothing()
 
 int main(int argc, char* argv[])
 {
+    QStandardPaths::setTestModeEnabled(true);  // the settings in a place of the tests' own
     QApplication application(argc, argv);
     prepareApplication(application);
     CourseFilesTest test;

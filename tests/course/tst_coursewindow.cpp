@@ -21,8 +21,10 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +37,8 @@
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QSemaphore>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -177,6 +181,7 @@ private slots:
     void cancelledLoadLeavesTheWindowConsistent();
     void decimalColumnSortsByValueUnderTheGermanLocale();
     void modelsKeepQtsRules();
+    void settingsAreKeptAcrossARestart();
     void droppedFolderIsOpened();
     void pathThatIsNoFolderIsRefused();
 
@@ -189,6 +194,8 @@ private:
 
 void CourseWindowTest::init()
 {
+    // Every test starts as a first run.
+    QSettings(QStringLiteral("Quendral"), QStringLiteral("quendral-kurs")).clear();
     course_ = std::make_unique<TestCourse>();
     writeFixtureCourse(*course_);
     window_ = std::make_unique<CourseWindow>();
@@ -595,6 +602,39 @@ void CourseWindowTest::modelsKeepQtsRules()
     child<QCheckBox>(*window_, "notesOnly")->setChecked(true);
 }
 
+// The window remembers (QSettings, in the test's own place): its size, the participants'
+// column widths and sort order, the last folder as the start of "Ordner öffnen".
+void CourseWindowTest::settingsAreKeptAcrossARestart()
+{
+    openFixture();
+    window_->resize(900, 600);
+    QTableView* view = participantsView(*window_);
+    view->sortByColumn(kPointsColumn, Qt::DescendingOrder);
+    view->horizontalHeader()->resizeSection(0, 123);
+    window_->close();
+
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QCOMPARE(window_->size(), QSize(900, 600));
+    QString startedIn;
+    ModalDriver driver;
+    driver.then([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            startedIn = dialog->directory().absolutePath();
+        rejectDialog()(modal);
+    });
+    window_->chooseFolder();
+    QVERIFY(driver.waitUntil([&] { return driver.allStepsRun(); }));
+    QCOMPARE(startedIn, QDir(course_->path()).absolutePath());
+
+    openFixture();
+    view = participantsView(*window_);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), kPointsColumn);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(view->horizontalHeader()->sectionSize(0), 123);
+}
+
 void CourseWindowTest::droppedFolderIsOpened()
 {
     QMimeData data;
@@ -628,6 +668,7 @@ void CourseWindowTest::pathThatIsNoFolderIsRefused()
 
 int main(int argc, char* argv[])
 {
+    QStandardPaths::setTestModeEnabled(true);  // the settings in a place of the tests' own
     QApplication application(argc, argv);
     prepareApplication(application);
     CourseWindowTest test;

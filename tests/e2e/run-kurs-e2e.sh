@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The course window, started as a trainer starts it, on a private X server (Xvfb) with a
 # small window manager (openbox), driven only by keyboard events from xdotool: started with
-# a course folder, the course report saved with Ctrl+P (the same text as quendral-batch
+# a course folder, the course report saved with Ctrl+Shift+P (the same text as quendral-batch
 # --pdf gives), a participant's review window opened with Enter and closed again, the end
 # with Ctrl+Q; the folder is as it was, byte for byte.
 #
@@ -55,8 +55,8 @@ begin 'course window with the course loaded'
 wait_active "$caption"
 log_outer_size "$window"
 
-begin 'course report: Ctrl+P'
-xdotool key ctrl+p
+begin 'course report: Ctrl+Shift+P'
+xdotool key ctrl+shift+p
 wait_active 'Kursbericht als PDF speichern'
 xdotool key ctrl+a
 xdotool type --delay 10 "$work/Kursbericht.pdf"
