@@ -12,6 +12,7 @@
 #include "OsErrorText.h"
 #include "OutputJob.h"
 #include "ParticipantsTab.h"
+#include "ParticipantName.h"
 #include "PdfPages.h"
 #include "PlainText.h"
 #include "ReviewWindow.h"
@@ -390,8 +391,15 @@ void CourseWindow::reviewParticipant(int row)
     const QAction* chosen = menu.exec(participants_->placeOf(row), blocks.first());
     if (!chosen)
         return;
-    ReviewWindow window(reviewCatalogue(chosen->data().toInt()), ViewingOnly{record}, this);
-    window.exec();
+    // Not modal: several participants' windows side by side, each closing on its own.
+    auto* window = new ReviewWindow(reviewCatalogue(chosen->data().toInt()),
+        ViewingOnly{record,
+            QString::fromStdString(
+                course::participantName(snapshot_->course.paths[std::size_t(row)]))},
+        this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::NonModal);
+    window->show();
 }
 
 void CourseWindow::showOption(std::size_t offset)

@@ -111,6 +111,7 @@ ResultChart::ResultChart(QWidget* parent)
     chart_->setMargins(margins);
 
     connect(chart_, &QChart::plotAreaChanged, this, [this] { placeCallouts(); });
+    setAccessibleName(QStringLiteral("Ergebnis je Block in Prozent"));
 }
 
 ResultChart::~ResultChart() = default;
@@ -123,6 +124,11 @@ void ResultChart::addBar(double value, const QString& label, const QColor& colou
     categoryAxis_->append(label);
     callouts_.push_back(new BarCallout(chart_, label));
     placeCallouts();
+    // A screen reader tells the bars as text: "Über- und Einblick 75 %, Start 81 %, …".
+    QStringList values;
+    for (int i = 0; i < barCount(); ++i)
+        values << QStringLiteral("%1 %2 %").arg(barLabel(i)).arg(barValue(i));
+    setAccessibleDescription(values.join(QStringLiteral(", ")));
 }
 
 int ResultChart::barCount() const

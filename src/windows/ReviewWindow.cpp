@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -57,7 +58,11 @@ ReviewWindow::ReviewWindow(const ReviewCatalogue& catalogue, QWidget* owner)
         catalogue, &answerRecord, [](std::string_view line) { return ReportFile.writeLine(line); },
         owner)
 {
+    setOuterSize(this, QSize(catalogue.outerWidth, catalogue.outerHeight));
 }
+
+const QString ReviewWindow::kDisagreesDescription
+    = QStringLiteral("stimmt nicht mit dem Schlüssel überein");
 
 ReviewWindow::ReviewWindow(const ReviewCatalogue& catalogue, ViewingOnly viewing, QWidget* owner)
     // The section is walked for its colours only; its lines go nowhere.
@@ -66,6 +71,20 @@ ReviewWindow::ReviewWindow(const ReviewCatalogue& catalogue, ViewingOnly viewing
 {
     viewed_ = viewing.record;
     record_ = &viewed_;
+    if (!viewing.participant.isEmpty())
+        setWindowTitle(viewing.participant + QStringLiteral(" – ") + windowTitle());
+    auto* legend = new QLabel(QStringLiteral("Rot: weicht vom Schlüssel ab"), this);
+    legend->setObjectName(QStringLiteral("legend"));
+    legend->setFont(msSansSerif(13));
+    legend->setPalette(withTextColour(legend->palette(), colours::clRed));
+    legend->setContentsMargins(8, 4, 8, 4);
+    layout()->addWidget(legend);
+    // Taller than the screen (block 2 is 1,000 pixels): it fits, and its content scrolls.
+    QSize outer(catalogue.outerWidth, catalogue.outerHeight + legend->sizeHint().height());
+    const QWidget* near = owner ? owner : this;
+    if (const QScreen* screen = near->screen())
+        outer = outer.boundedTo(screen->availableGeometry().size());
+    setOuterSize(this, outer);
 }
 
 ReviewWindow::ReviewWindow(
@@ -98,8 +117,6 @@ ReviewWindow::ReviewWindow(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollArea_);
     buildControls(content);
-
-    setOuterSize(this, QSize(catalogue.outerWidth, catalogue.outerHeight));
 }
 
 ReviewWindow::~ReviewWindow() = default;
@@ -218,6 +235,11 @@ void ReviewWindow::FormActivate()
     const std::string heading = toReportBytes(QString::fromUtf8(catalogue_.heading));
     if (const int error = writeSection(catalogue_, heading, record, hooks))
         pendingError_ = ApplicationError::inOut(error);
+    // Told to a screen reader as well as by colour.
+    for (QCheckBox* box : boxes_) {
+        const bool red = box->palette().color(QPalette::WindowText) == colours::clRed;
+        box->setAccessibleDescription(red ? kDisagreesDescription : QString());
+    }
 }
 
 void ReviewWindow::BitBtn1Click()

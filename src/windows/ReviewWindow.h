@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QPalette>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -28,9 +29,11 @@ namespace quendral {
 
 class BitBtn;
 
-// A participant's record, shown as it is; the window writes nothing.
+// A participant's record, shown as it is; the window writes nothing. Its caption names the
+// participant, a legend line says what red means, and it fits the screen.
 struct ViewingOnly {
     AnswerRecord record;
+    QString participant;
 };
 
 class ReviewWindow : public QDialog {
@@ -50,6 +53,9 @@ public:
     QCheckBox* optionBox(int n) const { return boxes_[static_cast<std::size_t>(n - 1)]; }
     BitBtn* closeButton() const { return BitBtn1; }
     QScrollArea* scrollArea() const { return scrollArea_; }
+
+    // An option box's accessible description where it is red.
+    static const QString kDisagreesDescription;
 
     // Ticks the boxes from the answer record, then writes the section, turning each
     // agreeing box black as its question is written. Runs once per showing, when the

@@ -25,15 +25,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QSemaphore>
@@ -151,14 +154,6 @@ bool showsTables(const CourseWindow& window, const BatchTables& expected)
         && shownRows(child<QTableView>(window, "blocks")) == expected.blocks
         && sortedCopy(shownRows(child<QTableView>(window, "items"))) == sortedCopy(expected.items);
 }
-
-// Answers the block choice and the review window, and notes what the review window showed.
-struct ReviewSeen {
-    QStringList entries;
-    QString caption;
-    int boxes = 0;
-    int mismatches = 0;  // boxes whose tick or colour is not the participant's
-};
 
 class CourseWindowTest : public QObject {
     Q_OBJECT
@@ -341,54 +336,95 @@ void CourseWindowTest::halfWrittenFileLoadsWhenComplete()
     QCOMPARE(view->model()->index(row, kPointsColumn).data().toString(), QStringLiteral("211"));
 }
 
+// The review windows of the participants in course rows `rows` as the course window shows
+// them: Enter on each participant's row, then the block from the menu of worked blocks.
+// Not modal, so they stand side by side; what the menus offered goes into `entries`.
+QList<ReviewWindow*> openReviewWindows(CourseWindow& window, const QStringList& paths,
+    const QString& block, QList<QStringList>& entries)
+{
+    QTableView* view = participantsView(window);
+    QList<ReviewWindow*> opened;
+    for (const QString& path : paths) {
+        QStringList offered;
+        ModalDriver driver;
+        driver.then([&](QWidget* modal) {
+            for (const QAction* action : static_cast<QMenu*>(modal)->actions())
+                offered << action->text();
+            chooseMenuEntry(block)(modal);
+        });
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(rowOfPath(view, path), 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        ReviewWindow* review = nullptr;
+        const bool shown = driver.waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* candidate = qobject_cast<ReviewWindow*>(widget);
+                if (candidate && candidate->isVisible() && !opened.contains(candidate))
+                    review = candidate;
+            }
+            return driver.allStepsRun() && review;
+        });
+        if (!shown)
+            return opened;
+        entries << offered;
+        opened << review;
+    }
+    return opened;
+}
+
 void CourseWindowTest::reviewWindowShowsTheParticipantAndWritesNothing()
 {
     openFixture();
-    QTableView* view = participantsView(*window_);
-    const QString path = course_->file(QStringLiteral("participant07.dat"));
-    const std::size_t courseRow = std::size_t(
-        std::find(window_->snapshot()->course.paths.begin(),
-            window_->snapshot()->course.paths.end(), QFile::encodeName(path).toStdString())
-        - window_->snapshot()->course.paths.begin());
-    const AnswerRecord record = window_->snapshot()->course.records.at(courseRow);
+    const QStringList paths{course_->file(QStringLiteral("participant07.dat")),
+        course_->file(QStringLiteral("participant02.dat"))};
     const QStringList before = course_->snapshot();
 
-    ReviewSeen seen;
-    ModalDriver driver;
-    driver
-        .then([&](QWidget* modal) {
-            for (const QAction* action : static_cast<QMenu*>(modal)->actions())
-                seen.entries << action->text();
-            chooseMenuEntry(QStringLiteral("&2 Projektstart"))(modal);
-        })
-        .then([&](QWidget* modal) {
-            auto* review = qobject_cast<ReviewWindow*>(modal);
-            QVERIFY(review);
-            seen.caption = review->windowTitle();
-            const ReviewCatalogue& catalogue = review->catalogue();
-            for (int n = 1; n <= catalogue.optionCount(); ++n, ++seen.boxes) {
-                const auto byte = std::size_t(catalogue.box(n).byte);
-                const QCheckBox* box = review->optionBox(n);
-                const QColor colour = agreesWithKey(record, byte) ? kBlack : kRed;
-                if (box->isChecked() != record.isTicked(byte)
-                    || box->palette().color(QPalette::WindowText) != colour)
-                    ++seen.mismatches;
-            }
-            QTest::keyClick(review, Qt::Key_Return);  // "S&chließen" is the default button
-        });
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfPath(view, path), 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QVERIFY(driver.waitUntil(
-        [&] { return driver.allStepsRun() && !QApplication::activeModalWidget(); }));
-
-    QCOMPARE(driver.seen(), (QStringList{"QMenu", "quendral::ReviewWindow"}));
-    QCOMPARE(seen.entries,
+    QList<QStringList> entries;
+    const QList<ReviewWindow*> windows
+        = openReviewWindows(*window_, paths, QStringLiteral("&2 Projektstart"), entries);
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(entries.first(),
         (QStringList{QStringLiteral("participant07.dat"), "&1 Über- und Einblick",
             "&2 Projektstart", "&4 Projektsteuerung", "&6 PM-SW-Werkzeuge"}));
-    QCOMPARE(seen.caption, QStringLiteral("Wiederholungsfragen zu Kapitel 2: Projektstart"));
-    QCOMPARE(seen.boxes, 148);
-    QCOMPARE(seen.mismatches, 0);
+    for (int i = 0; i < windows.size(); ++i) {
+        ReviewWindow* review = windows[i];
+        const QString name = QFileInfo(paths[i]).completeBaseName();
+        QCOMPARE(review->windowTitle(),
+            name + QStringLiteral(" – Wiederholungsfragen zu Kapitel 2: Projektstart"));
+        QVERIFY(!review->isModal());
+        QVERIFY(review->isVisible());
+        auto* legend = review->findChild<QLabel*>(QStringLiteral("legend"));
+        QVERIFY(legend);
+        QCOMPARE(legend->text(), QStringLiteral("Rot: weicht vom Schlüssel ab"));
+        // The window fits the screen, its content scrolls.
+        QVERIFY(review->frameGeometry().height() <= review->screen()->availableGeometry().height());
+
+        const std::size_t courseRow = std::size_t(
+            std::find(window_->snapshot()->course.paths.begin(),
+                window_->snapshot()->course.paths.end(), QFile::encodeName(paths[i]).toStdString())
+            - window_->snapshot()->course.paths.begin());
+        const AnswerRecord record = window_->snapshot()->course.records.at(courseRow);
+        const ReviewCatalogue& catalogue = review->catalogue();
+        int mismatches = 0;
+        for (int n = 1; n <= catalogue.optionCount(); ++n) {
+            const auto byte = std::size_t(catalogue.box(n).byte);
+            const QCheckBox* box = review->optionBox(n);
+            const bool agrees = agreesWithKey(record, byte);
+            if (box->isChecked() != record.isTicked(byte)
+                || box->palette().color(QPalette::WindowText) != (agrees ? kBlack : kRed)
+                || (box->accessibleDescription() == ReviewWindow::kDisagreesDescription) == agrees)
+                ++mismatches;
+        }
+        QCOMPARE(catalogue.optionCount(), 148);
+        QCOMPARE(mismatches, 0);
+    }
+
+    // Each closes on its own; the course window stays.
+    const QPointer<ReviewWindow> first = windows.first();
+    QTest::keyClick(first, Qt::Key_Return);  // "S&chließen" is the default button
+    QTRY_VERIFY(!first);  // closed and gone
+    QVERIFY(windows.last()->isVisible());
+    windows.last()->close();
     QCOMPARE(course_->snapshot(), before);
     QVERIFY(window_->isVisible());
 }
