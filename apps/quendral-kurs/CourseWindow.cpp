@@ -33,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -144,7 +145,11 @@ CourseWindow::CourseWindow(QWidget* parent)
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);
     setAcceptDrops(true);
-    resize(1100, 720);
+    // Within the screen's free area, frame and caption included (a 1366 x 768 laptop).
+    QSize size(1100, 720);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->addTab(participants_, QStringLiteral("&Teilnehmer"));

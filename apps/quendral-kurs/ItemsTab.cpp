@@ -1,6 +1,7 @@
 #include "ItemsTab.h"
 
 #include "CourseTableModel.h"
+#include "FrozenColumnsView.h"
 #include "ItemAnalysis.h"
 #include "TableViews.h"
 
@@ -18,12 +19,13 @@ ItemsTab::ItemsTab(QWidget* parent)
     : QWidget(parent),
       model_(new CourseTableModel(this)),
       filtered_(makeSorted(model_, this)),
-      view_(makeTable(QStringLiteral("items"), filtered_)),
+      view_(new FrozenColumnsView),
       notesOnly_(new QCheckBox(QStringLiteral("nur &Hinweise"))),
       selection_(view_, filtered_, model_),
       header_(view_, QStringLiteral("fragen"))
 {
     setObjectName(QStringLiteral("itemsPage"));
+    setUpTable(view_, QStringLiteral("items"), filtered_);
     notesOnly_->setObjectName(QStringLiteral("notesOnly"));
     filtered_->setFilterKeyColumn(ItemColumn::kNotes);
     enableSorting(view_);
@@ -42,10 +44,16 @@ void ItemsTab::showSnapshot(const std::shared_ptr<const CourseSnapshot>& snapsho
     selection_.restore();
     const bool firstColumns = view_->horizontalHeader()->count() > 0 && !notesPlaced_;
     if (firstColumns) {
-        // The note beside the option it is about, not behind the long texts and figures;
-        // a moved column of an earlier run is restored after this.
+        // What identifies an option, its note and its two main figures first, so that a
+        // screen 1366 pixels wide shows them together; the long texts after them. A moved
+        // column of an earlier run is restored after this. Block, question and option stay
+        // in place when the table is scrolled sideways.
         QHeaderView* header = view_->horizontalHeader();
-        header->moveSection(header->visualIndex(ItemColumn::kNotes), ItemColumn::kOption + 1);
+        int visual = 0;
+        for (const int column : {ItemColumn::kBlock, ItemColumn::kQuestion, ItemColumn::kOption,
+                 ItemColumn::kNotes, ItemColumn::kFacility, ItemColumn::kDiscrimination})
+            header->moveSection(header->visualIndex(column), visual++);
+        view_->setFrozenColumns(3);
         notesPlaced_ = true;
     }
     header_.contentsShown(newFolder);
@@ -65,6 +73,11 @@ void ItemsTab::showOption(std::size_t offset)
         at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(at, QAbstractItemView::PositionAtCenter);
     view_->setFocus();
+}
+
+QTableView* ItemsTab::view() const
+{
+    return view_;
 }
 
 }  // namespace quendral::kurs

@@ -19,6 +19,7 @@ class QTableView;
 namespace quendral::kurs {
 
 class CourseTableModel;
+class FrozenColumnsView;
 
 class ItemsTab : public QWidget {
     Q_OBJECT
@@ -28,13 +29,13 @@ public:
     void showSnapshot(const std::shared_ptr<const CourseSnapshot>& snapshot, bool newFolder);
     // Selects the option at record offset `offset`, also when "nur Hinweise" hides it.
     void showOption(std::size_t offset);
-    QTableView* view() const { return view_; }
+    QTableView* view() const;
     HeaderKeeper* header() { return &header_; }
 
 private:
     CourseTableModel* model_;
     QSortFilterProxyModel* filtered_;
-    QTableView* view_;
+    FrozenColumnsView* view_;
     QCheckBox* notesOnly_;
     SelectionKeeper selection_;
     HeaderKeeper header_;

@@ -13,6 +13,12 @@ namespace quendral::kurs {
 QTableView* makeTable(const QString& name, QAbstractItemModel* model)
 {
     auto* view = new QTableView;
+    setUpTable(view, name, model);
+    return view;
+}
+
+void setUpTable(QTableView* view, const QString& name, QAbstractItemModel* model)
+{
     view->setObjectName(name);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -22,7 +28,6 @@ QTableView* makeTable(const QString& name, QAbstractItemModel* model)
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setHighlightSections(false);
-    return view;
 }
 
 QSortFilterProxyModel* makeSorted(QAbstractItemModel* source, QObject* parent)

@@ -14,6 +14,8 @@ class QTableView;
 namespace quendral::kurs {
 
 QTableView* makeTable(const QString& name, QAbstractItemModel* model);
+// The same look and behaviour for a view made elsewhere.
+void setUpTable(QTableView* view, const QString& name, QAbstractItemModel* model);
 QSortFilterProxyModel* makeSorted(QAbstractItemModel* source, QObject* parent);
 // Sorted by the first column at first, which is the tables' own order.
 void enableSorting(QTableView* view);

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QSemaphore>
@@ -177,6 +178,7 @@ private slots:
     void decimalColumnSortsByValueUnderTheGermanLocale();
     void modelsKeepQtsRules();
     void settingsAreKeptAcrossARestart();
+    void questionsFitALaptopScreen();
     void droppedFolderIsOpened();
     void pathThatIsNoFolderIsRefused();
 
@@ -669,6 +671,37 @@ void CourseWindowTest::settingsAreKeptAcrossARestart()
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), kPointsColumn);
     QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(view->horizontalHeader()->sectionSize(0), 123);
+}
+
+// On a 1366 x 768 screen "Fragen" shows what identifies an option, its note and its two main
+// figures without scrolling sideways; scrolled sideways, block, question and option stay.
+void CourseWindowTest::questionsFitALaptopScreen()
+{
+    openFixture();
+    window_->resize(QSize(1366, 768) - QSize(16, 48));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    QTableView* items = child<QTableView>(*window_, "items");
+    QTRY_VERIFY(items->isVisible());
+    using C = course::ItemAnalysis::ColumnIndex;
+    for (const int column : {int(C::kBlock), int(C::kQuestion), int(C::kOption), int(C::kNotes),
+             int(C::kFacility), int(C::kDiscrimination)}) {
+        const int left = items->columnViewportPosition(column);
+        QVERIFY2(left >= 0 && left + items->columnWidth(column) <= items->viewport()->width(),
+            qPrintable(items->model()->headerData(column, Qt::Horizontal).toString()));
+    }
+    items->horizontalScrollBar()->setValue(items->horizontalScrollBar()->maximum());
+    QVERIFY(items->horizontalScrollBar()->maximum() > 0);
+    auto* frozen = items->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen && frozen->isVisible());
+    for (int column = 0; column < items->model()->columnCount(); ++column) {
+        const bool identifies
+            = column == C::kBlock || column == C::kQuestion || column == C::kOption;
+        QCOMPARE(!frozen->isColumnHidden(column), identifies);
+    }
+    // The frozen part sorts the table as its own header does.
+    QTest::mouseClick(frozen->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(frozen->horizontalHeader()->sectionViewportPosition(C::kQuestion) + 5, 5));
+    QCOMPARE(items->horizontalHeader()->sortIndicatorSection(), int(C::kQuestion));
 }
 
 void CourseWindowTest::droppedFolderIsOpened()
