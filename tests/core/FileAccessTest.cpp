@@ -2,6 +2,7 @@
 // private temporary folder.
 
 #include "AnswerRecord.h"
+#include "OutputGuard.h"
 #include "ReportTextFile.h"
 
 #include <gtest/gtest.h>
@@ -278,8 +279,8 @@ TEST_F(ReportFile, NameLeadingToTheAnswerFileIsRefused)
     const std::optional<FileId> answerFile = fileIdOf(answers);
     ASSERT_TRUE(answerFile);
 
-    for (const auto& [name, error] : {std::pair{"Quendral-Detail.txt", EPERM},
-             std::pair{"zweiter-Name.txt", EPERM}, std::pair{"leitung.txt", ENXIO}}) {
+    for (const auto& [name, error] : {std::pair{"Quendral-Detail.txt", kAnswerFileRefused},
+             std::pair{"zweiter-Name.txt", kAnswerFileRefused}, std::pair{"leitung.txt", ENXIO}}) {
         ReportTextFile report;
         ::alarm(10);
         EXPECT_EQ(report.create(path(name), FileIdSet{*answerFile}), error) << name;
