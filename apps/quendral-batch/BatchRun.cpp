@@ -40,6 +40,9 @@ bool replacesAnswerFile(const std::string& output, const AnswerFiles& inputs)
     struct stat info { };
     if (::lstat(output.c_str(), &info) != 0)
         return false;  // nothing there yet that could be lost
+    // A device is written in place and never an answer file, whatever link leads to it.
+    if (::stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return false;
     const std::string targets[2] = {entryPath(output), resolvedPath(output).value_or("")};
     auto isTarget = [&](std::string_view path) {
         return std::any_of(std::begin(targets), std::end(targets),
