@@ -605,8 +605,8 @@ void CourseWindow::saveTables()
 
 QString CourseWindow::saveFile(const QString& path, const std::string& bytes, const QString& what)
 {
-    const SaveResult saved = course::saveCourseFile(
-        fileSystemName(path).toStdString(), bytes, fileSystemName(view_->folder).toStdString());
+    const SaveResult saved
+        = course::saveCourseFile(fileSystemName(path).toStdString(), bytes, view_->course);
     switch (saved.status) {
     case SaveResult::Status::Saved:
         return {};
