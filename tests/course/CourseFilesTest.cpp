@@ -88,8 +88,9 @@ TEST_P(SaveCourseFile, NeverReplacesAFileTheCourseWasReadFrom)
     const fs::path now = fs::exists(root_ / "kurs") ? root_ / "kurs" : root_ / "kurs-alt";
     for (const auto& [name, bytes] : answers)
         EXPECT_EQ(readAll(now / name), bytes) << name;
-    if (c.status == SaveResult::Status::Saved)
+    if (c.status == SaveResult::Status::Saved) {
         EXPECT_EQ(readAll(target), kPdf);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SaveCourseFile,
