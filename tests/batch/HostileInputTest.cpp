@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
             1, kBom + kHeader + "d/a.dat" + kRowA, kNotRegular},
         HostileCase{"SocketInFolder", [](Folder& f) { socketFile(f.dir / "d/c.dat"); }, {"d"}, 1,
             kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
-        HostileCase{"TerminalLinkInFolder", [](Folder& f) { f.link("/dev/tty", "d/c.dat"); },
-            {"d"}, 1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+        HostileCase{"TerminalLinkInFolder", [](Folder& f) { f.link("/dev/tty", "d/c.dat"); }, {"d"},
+            1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
         // A device is never an answer file: the table goes into it although a link of the
         // folder leads there too.
         HostileCase{"ResultsToNullDeviceThatAnAnswerNameLeadsTo",
