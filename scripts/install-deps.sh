@@ -11,6 +11,8 @@ packages=(
   qt6-svg-dev desktop-file-utils appstream man-db dpkg-dev file lintian
   libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   locales
+  e2fsprogs mount  # a test mounts an ext2 image with whole-second file times
+  qt6-gtk-platformtheme  # the report must ignore a desktop theme that needs a display
 )
 
 missing=()

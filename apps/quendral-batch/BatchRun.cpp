@@ -40,6 +40,9 @@ bool replacesAnswerFile(const std::string& output, const AnswerFiles& inputs)
     struct stat info { };
     if (::lstat(output.c_str(), &info) != 0)
         return false;  // nothing there yet that could be lost
+    // A device is written in place and never an answer file, whatever link leads to it.
+    if (::stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return false;
     const std::string targets[2] = {entryPath(output), resolvedPath(output).value_or("")};
     auto isTarget = [&](std::string_view path) {
         return std::any_of(std::begin(targets), std::end(targets),
@@ -71,11 +74,12 @@ bool replacesAnswerFile(const std::string& output, const AnswerFiles& inputs)
     return false;
 }
 
-// Replaces the table's file in one step; a failure is told on stderr, naming the file.
-bool saveTable(
-    int errFd, const std::string& what, const std::string& path, const std::string& bytes)
+// Replaces the table's file in one step, unless it holds an answer record; a failure is
+// told on stderr, naming the file.
+bool saveTable(int errFd, const std::string& what, const std::string& path,
+    const std::string& bytes, const FileIdSet& answerFiles)
 {
-    const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size());
+    const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size(), answerFiles);
     if (!written.ok())
         tell(errFd,
             what + " lässt sich nicht schreiben: " + path + " (" + osErrorText(written.osError)
@@ -93,7 +97,8 @@ bool sameFile(const std::string& a, const std::string& b)
 
 // Hands an output over: to standard output for "-" (and for the results table without a
 // file), else as the file's new content in one step. A failure is told on stderr.
-bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std::string& bytes)
+bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std::string& bytes,
+    const FileIdSet& answerFiles)
 {
     const std::string& path = *output.file;
     const std::string what = output.info->what;
@@ -103,7 +108,7 @@ bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std
             tell(errFd, what + " lässt sich nicht ausgeben (" + osErrorText(error) + ")");
         return error == 0;
     }
-    return saveTable(errFd, what, path, bytes);
+    return saveTable(errFd, what, path, bytes, answerFiles);
 }
 
 }  // namespace
@@ -152,7 +157,7 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
                     "Auswertdatei wird nicht geschrieben, sie ist eine der Antwortdateien: "
                         + reportName);
                 failed = true;
-            } else if (const int error = reports->write(reportName, record)) {
+            } else if (const int error = reports->write(reportName, record, answerIds)) {
                 tell(errFd,
                     "Auswertdatei lässt sich nicht schreiben: " + reportName + " ("
                         + osErrorText(error) + ")");
@@ -172,7 +177,8 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
     for (const BatchOptions::Output& output : outputs) {
         const bool asked = output.info->output == CourseOutput::Results || !output.file->empty();
         if (output.info->table && asked
-            && !deliver(outFd, errFd, output, csvBytes(*output.info->table(course))))
+            && !deliver(
+                outFd, errFd, output, csvBytes(*output.info->table(course)), course.fileIds))
             failed = true;
     }
     if (const BatchOptions::Output& pdf = outputs[std::size_t(CourseOutput::Report)];
@@ -183,7 +189,7 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
             tell(errFd,
                 std::string(pdf.info->what) + " lässt sich nicht erstellen (" + problem + ")");
             failed = true;
-        } else if (!deliver(outFd, errFd, pdf, bytes)) {
+        } else if (!deliver(outFd, errFd, pdf, bytes, course.fileIds)) {
             failed = true;
         }
     }

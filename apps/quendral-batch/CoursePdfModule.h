@@ -20,7 +20,13 @@ using CoursePdfEntry
     = bool (*)(const course::Course* course, std::string* bytes, std::string* problem);
 inline constexpr const char* kCoursePdfEntry = "quendralCoursePdf";
 
-// The maker that loads the module from its place relative to the running program.
+// The maker that loads the module from its place relative to the running program, once
+// pdfModuleProblem has nothing against it.
 CoursePdfMaker coursePdfFromModule();
+
+// Why the file at `path` cannot be loaded as the report module, in German ("fehlt" or "ist
+// beschädigt" with the reason); empty when it is a plain file, a shared object for this
+// machine, and every part that loading maps lies within it.
+std::string pdfModuleProblem(const std::string& path);
 
 }  // namespace quendral::batch

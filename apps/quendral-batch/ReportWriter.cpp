@@ -21,7 +21,8 @@ ReportWriter::ReportWriter()
     }
 }
 
-int ReportWriter::write(const std::string& path, const AnswerRecord& record)
+int ReportWriter::write(
+    const std::string& path, const AnswerRecord& record, const FileIdSet& answerFiles)
 {
     bytes_.clear();
     const ReportTexts texts{
@@ -39,7 +40,7 @@ int ReportWriter::write(const std::string& path, const AnswerRecord& record)
 
     // A course run writes thousands of reports, which the next run writes again: no wait
     // for the disk after each.
-    return writeFileAtomically(path, bytes_.data(), bytes_.size(), {}, Sync::Skip).osError;
+    return writeFileAtomically(path, bytes_.data(), bytes_.size(), answerFiles, Sync::Skip).osError;
 }
 
 }  // namespace quendral::batch

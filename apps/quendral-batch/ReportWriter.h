@@ -7,6 +7,7 @@
 
 #include "AnswerRecord.h"
 #include "Blocks.h"
+#include "FileIdentity.h"
 
 #include <array>
 #include <string>
@@ -19,8 +20,10 @@ public:
     ReportWriter();
 
     // Creates or replaces the file at `path` as a whole; returns 0 or the error number. A
-    // report that cannot be written completely leaves the earlier one as it was.
-    int write(const std::string& path, const AnswerRecord& record);
+    // report that cannot be written completely leaves the earlier one as it was; one that
+    // would replace an answer record (one of `answerFiles`, or by the rule of OutputGuard.h)
+    // is not written (kAnswerFileRefused).
+    int write(const std::string& path, const AnswerRecord& record, const FileIdSet& answerFiles);
 
 private:
     std::array<std::string, kBlockCount> headings_;

@@ -124,8 +124,7 @@ OutputJob::Work reportPdfWork(std::shared_ptr<const CourseSnapshot> snapshot,
             return std::nullopt;
         if (bytes.empty())
             return QStringLiteral("Der Kursbericht lässt sich nicht erstellen.");
-        return saveProblem(
-            course::saveCourseFile(fileSystemName(path), bytes, fileSystemName(snapshot->folder)),
+        return saveProblem(course::saveCourseFile(fileSystemName(path), bytes, snapshot->course),
             QStringLiteral("Der Kursbericht"), path);
     };
 }
@@ -518,8 +517,8 @@ void CourseWindow::saveTables()
         QStringList problems;
         for (const course::TableFile& table : tables) {
             const QString path = QDir(folder).filePath(QString::fromStdString(table.name));
-            const QString problem = saveProblem(course::saveCourseFile(fileSystemName(path),
-                                                    table.bytes, fileSystemName(snapshot->folder)),
+            const QString problem = saveProblem(
+                course::saveCourseFile(fileSystemName(path), table.bytes, snapshot->course),
                 QStringLiteral("Die ") + QString::fromStdString(table.what), path);
             if (!problem.isEmpty())
                 problems << problem;

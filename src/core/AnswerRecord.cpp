@@ -33,8 +33,14 @@ LoadResult loadAnswerRecord(const std::string& path, AnswerRecord& record)
     // Opening a named pipe would wait for a writer, and a terminal could become ours: the
     // open must not wait, and what it opened is looked at before anything is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return {LoadStatus::OpenFailed, errno, std::nullopt};
+    if (fd < 0) {
+        const int error = errno;
+        // A socket or a terminal that cannot be opened is still no file to read.
+        struct stat info { };
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+            return {LoadStatus::NotRegularFile, 0, FileId{info.st_dev, info.st_ino}};
+        return {LoadStatus::OpenFailed, error, std::nullopt};
+    }
     struct stat info { };
     if (::fstat(fd, &info) != 0) {
         const int error = errno;

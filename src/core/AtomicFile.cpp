@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "OutputGuard.h"
 #include "Paths.h"
 #include "WriteAll.h"
 
@@ -45,11 +46,6 @@ private:
     int fd_;
 };
 
-bool isOneOf(const struct stat& info, const FileIdSet& files)
-{
-    return files.contains(FileId{info.st_dev, info.st_ino});
-}
-
 // The temporary file's name: the target's name, cut where needed so that a dot and six
 // random characters still fit into a file name, then those. The name is opened relative to
 // the folder, so a target path as long as a path may be needs no longer temporary path.
@@ -80,9 +76,10 @@ int writeAndSync(int fd, const void* data, std::size_t size, Sync sync)
 }
 
 // A device or a pipe takes the bytes as they come: it is opened without waiting for a
-// reader and without becoming the program's terminal, and never truncated or replaced.
-WriteResult writeInPlace(const std::string& path, const void* data, std::size_t size,
-    const FileIdSet& neverReplace, bool& wasRegular)
+// reader and without becoming the program's terminal, and never truncated or replaced. It is
+// never an answer file, whatever its name.
+WriteResult writeInPlace(
+    const std::string& path, const void* data, std::size_t size, bool& wasRegular)
 {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
@@ -90,8 +87,6 @@ WriteResult writeInPlace(const std::string& path, const void* data, std::size_t 
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
         return {Step::Create, errno};
-    if (isOneOf(info, neverReplace))
-        return {Step::Create, EPERM};
     // Replaced by a regular file since it was looked at: that one is replaced as a whole.
     wasRegular = S_ISREG(info.st_mode);
     if (wasRegular)
@@ -105,12 +100,41 @@ WriteResult writeInPlace(const std::string& path, const void* data, std::size_t 
     return {};
 }
 
-WriteResult replaceInFolder(const std::string& path, const void* data, std::size_t size, Sync sync)
+// The new file takes the place of the earlier one with its mode and, where the process may
+// give them, its owner and group (the owner first: a change of owner clears set-id bits).
+void keepOwnerAndMode(int fd, const struct stat& earlier)
+{
+    struct stat created { };
+    if (::fstat(fd, &created) != 0)
+        return;
+    if (created.st_uid != earlier.st_uid || created.st_gid != earlier.st_gid) {
+        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+    }
+    (void)::fchmod(fd, earlier.st_mode & 07777);
+}
+
+// What an output's own bytes make it: its earlier file is known by the same signs.
+OutputKind kindOfBytes(const void* data, std::size_t size)
+{
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    return outputKindOf(
+        bytes.substr(0, 4096), bytes.substr(size - std::min<std::size_t>(size, 32)));
+}
+
+WriteResult replaceInFolder(const std::string& path, const void* data, std::size_t size,
+    const FileIdSet& answerFiles, Sync sync)
 {
     const auto [folder, name] = splitPath(path);
     Descriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return {Step::Create, errno};
+    const OutputKind kind = kindOfBytes(data, size);
+    if (entryHoldsAnswerRecord(dir.get(), name.c_str(), answerFiles, kind))
+        return {Step::Create, kAnswerFileRefused};
+    struct stat earlier { };
+    const bool replacing = ::fstatat(dir.get(), name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(earlier.st_mode);
 
     std::mt19937 random(std::random_device{}());
     std::string temporary;
@@ -127,12 +151,19 @@ WriteResult replaceInFolder(const std::string& path, const void* data, std::size
         return {Step::Create, EEXIST};
 
     Descriptor file(fd);
+    if (replacing)
+        keepOwnerAndMode(file.get(), earlier);
     int error = writeAndSync(file.get(), data, size, sync);
     if (const int closed = file.close(); error == 0)
         error = closed;
     if (error != 0) {
         ::unlinkat(dir.get(), temporary.c_str(), 0);
         return {Step::Write, error};
+    }
+    // Asked again at the last moment: an answer file may have taken the name meanwhile.
+    if (entryHoldsAnswerRecord(dir.get(), name.c_str(), answerFiles, kind)) {
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        return {Step::Create, kAnswerFileRefused};
     }
     if (::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0) {
         error = errno;
@@ -145,16 +176,14 @@ WriteResult replaceInFolder(const std::string& path, const void* data, std::size
 }  // namespace
 
 WriteResult writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-    const FileIdSet& neverReplace, Sync sync)
+    const FileIdSet& answerFiles, Sync sync)
 {
     struct stat target { };
     if (::stat(path.c_str(), &target) == 0) {
-        if (isOneOf(target, neverReplace))
-            return {Step::Create, EPERM};
         // A folder in the target's place is left to the rename, which refuses it.
         if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
             bool wasRegular = false;
-            const WriteResult written = writeInPlace(path, data, size, neverReplace, wasRegular);
+            const WriteResult written = writeInPlace(path, data, size, wasRegular);
             if (!wasRegular)
                 return written;
         }
@@ -162,16 +191,14 @@ WriteResult writeFileAtomically(const std::string& path, const void* data, std::
 
     struct stat name { };
     if (::lstat(path.c_str(), &name) != 0 || !S_ISLNK(name.st_mode))
-        return replaceInFolder(path, data, size, sync);
+        return replaceInFolder(path, data, size, answerFiles, sync);
     // A link stays a link: the file it leads to is replaced. A link that leads nowhere is
     // not replaced either.
     int error = 0;
     const std::optional<std::string> resolved = resolvedPath(path, &error);
     if (!resolved)
         return {Step::Create, error};
-    if (neverReplace.leadsTo(*resolved))
-        return {Step::Create, EPERM};
-    return replaceInFolder(*resolved, data, size, sync);
+    return replaceInFolder(*resolved, data, size, answerFiles, sync);
 }
 
 }  // namespace quendral

@@ -1,6 +1,7 @@
 #include "FileIdentity.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -37,17 +38,21 @@ FileIdSet::FileIdSet(std::initializer_list<FileId> ids)
         add(id);
 }
 
+FileIdSet::FileIdSet(std::vector<FileId> ids) : ids_(std::move(ids))
+{
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+}
+
 FileIdSet FileIdSet::of(const std::vector<std::string>& paths)
 {
-    FileIdSet set;
-    set.ids_.reserve(paths.size());
+    std::vector<FileId> ids;
+    ids.reserve(paths.size());
     for (const std::string& path : paths) {
         if (const std::optional<FileId> id = fileIdOf(path))
-            set.ids_.push_back(*id);
+            ids.push_back(*id);
     }
-    std::sort(set.ids_.begin(), set.ids_.end());
-    set.ids_.erase(std::unique(set.ids_.begin(), set.ids_.end()), set.ids_.end());
-    return set;
+    return FileIdSet(std::move(ids));
 }
 
 void FileIdSet::add(const FileId& id)

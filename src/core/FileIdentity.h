@@ -45,6 +45,7 @@ class FileIdSet {
 public:
     FileIdSet() = default;
     FileIdSet(std::initializer_list<FileId> ids);
+    explicit FileIdSet(std::vector<FileId> ids);
     // The files the paths lead to now; a path that leads nowhere adds nothing.
     static FileIdSet of(const std::vector<std::string>& paths);
 

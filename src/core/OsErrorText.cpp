@@ -1,5 +1,7 @@
 #include "OsErrorText.h"
 
+#include "OutputGuard.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -40,6 +42,8 @@ std::string osErrorText(int osError)
         return "Datei zu groß";
     case ENXIO:
         return "niemand liest die Ausgabe";
+    case kAnswerFileRefused:
+        return "ist eine Antwortdatei, es wird nichts geschrieben";
     default:
         // No German words for it: the system's own text says more than a bare number.
         return std::error_code(osError, std::generic_category()).message();

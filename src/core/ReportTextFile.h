@@ -18,10 +18,12 @@ public:
     ReportTextFile& operator=(const ReportTextFile&) = delete;
     ~ReportTextFile();
 
-    // Creates the file or empties the one that is there. A name that leads to one of
-    // `neverWrite` (the answer file under a link or a second name) is refused with EPERM and
-    // the file is left as it is; a named pipe nobody reads is refused without waiting.
-    int create(const std::string& path, const FileIdSet& neverWrite = {});
+    // Creates the file or empties the one that is there. A file that holds an answer record
+    // (one of `answerFiles` under a link or a second name, or another by the rule of
+    // OutputGuard.h; an earlier detail report is known by its first line) is refused with
+    // kAnswerFileRefused and left as it is; a named pipe nobody reads is refused without
+    // waiting. An emptied file keeps its mode, owner and group.
+    int create(const std::string& path, const FileIdSet& answerFiles = {});
     int writeLine(std::string_view bytes);
     int close();
     bool isOpen() const { return fd_ >= 0; }

@@ -60,9 +60,14 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
     course.records.reserve(files.files.size());
     AnswerRecord record;
     SeenFiles seen;
+    std::vector<FileId> ids;
+    ids.reserve(files.files.size());
     for (const std::string& file : files.files) {
         const LoadResult loaded
             = hooks.load ? hooks.load(file, record) : loadAnswerRecord(file, record);
+        // One that could not be opened (no permission) is an answer file all the same.
+        if (const std::optional<FileId> id = loaded.file ? loaded.file : fileIdOf(file))
+            ids.push_back(*id);
         if (loaded.file) {
             if (const auto first = seen.firstName(*loaded.file, file)) {
                 notice("Datei ist schon genannt, wird übersprungen: " + file + " (wie " + *first
@@ -82,6 +87,7 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
             hooks.loaded(file, record);
     }
     course.statistics = computeCourseStatistics(course.records, scope);
+    course.fileIds = FileIdSet(std::move(ids));
     return course;
 }
 

@@ -7,6 +7,7 @@
 #include "AnswerFiles.h"
 #include "AnswerRecord.h"
 #include "CourseStatistics.h"
+#include "FileIdentity.h"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ struct Course {
     std::vector<UnreadableFile> unreadable;  // in the order they were met
     std::vector<std::string> folderProblems;  // German, one per folder not listed
     CourseStatistics statistics;  // of `records`, in the scope it was loaded with
+    // Every file loaded or tried, by identity: outputs never take their place, whatever
+    // they are called by then.
+    FileIdSet fileIds;
 };
 
 struct CourseLoading {

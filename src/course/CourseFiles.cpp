@@ -1,32 +1,17 @@
 #include "CourseFiles.h"
 
-#include "AnswerFiles.h"
 #include "AtomicFile.h"
 #include "CourseOutputs.h"
-#include "FileIdentity.h"
-
-#include <cerrno>
-#include <vector>
+#include "OutputGuard.h"
 
 namespace quendral::course {
 
-namespace {
-
-// The folder's answer files as they are now, not as last shown: one may have come since.
-FileIdSet answerFileIds(const std::string& folder)
+SaveResult saveCourseFile(const std::string& path, const std::string& bytes, const Course& course)
 {
-    return FileIdSet::of(collectAnswerFiles({folder}).files);
-}
-
-}  // namespace
-
-SaveResult saveCourseFile(
-    const std::string& path, const std::string& bytes, const std::string& folder)
-{
-    const FileIdSet answers = answerFileIds(folder);
-    if (answers.leadsTo(path))
-        return {SaveResult::Status::AnswerFile, EPERM};
-    const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size(), answers);
+    const WriteResult written
+        = writeFileAtomically(path, bytes.data(), bytes.size(), course.fileIds);
+    if (written.osError == kAnswerFileRefused)
+        return {SaveResult::Status::AnswerFile, written.osError};
     if (!written.ok())
         return {SaveResult::Status::Failed, written.osError};
     return {};

@@ -2,7 +2,8 @@
 
 // What the course window writes: the course report and the three tables, as quendral-batch
 // writes them. Each file replaces an earlier one only once it is complete, and none is ever
-// written over an answer file of the course's folder, under whatever name leads to it.
+// written over an answer file of the course, under whatever name leads to it and whatever
+// its folder is called by then, nor over any other file that holds an answer record.
 
 #include "Course.h"
 
@@ -12,16 +13,16 @@
 namespace quendral::course {
 
 struct SaveResult {
+    // AnswerFile: the file that would be replaced holds an answer record; nothing written.
     enum class Status { Saved, AnswerFile, Failed };
     Status status = Status::Saved;
     int osError = 0;  // for Failed
     bool ok() const { return status == Status::Saved; }
 };
 
-// Writes `bytes` as the file `path`, unless it leads to one of the answer files now in
-// `folder`.
-SaveResult saveCourseFile(
-    const std::string& path, const std::string& bytes, const std::string& folder);
+// Writes `bytes` as the file `path`, unless it leads to one of the files `course` was loaded
+// from, or to another file that holds an answer record (OutputGuard.h).
+SaveResult saveCourseFile(const std::string& path, const std::string& bytes, const Course& course);
 
 struct TableFile {
     std::string name;  // "ergebnis.csv"

@@ -1,5 +1,6 @@
 #include "CourseFolder.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -9,9 +10,22 @@ namespace quendral::course {
 
 namespace {
 
+using Clock = CourseFolder::Clock;
+
 bool sameTime(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+Clock::time_point timePoint(const timespec& time)
+{
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
+}
+
+bool sameResult(const LoadResult& a, const LoadResult& b)
+{
+    return a.status == b.status && a.osError == b.osError && a.file == b.file;
 }
 
 // How often a scan tells its progress (and may be stopped).
@@ -36,8 +50,61 @@ bool CourseFolder::stampOf(const std::string& path, Stamp& stamp)
     return true;
 }
 
+void CourseFolder::noteRescan(Clock::time_point at)
+{
+    if (!rescanDue_ || at < *rescanDue_)
+        rescanDue_ = at;
+}
+
+bool CourseFolder::read(const std::string& path, Entry& entry, bool stamped, const Stamp& before,
+    Clock::time_point scanStart)
+{
+    AnswerRecord record = entry.record;
+    const LoadResult result = reader_ ? reader_(path, record) : loadAnswerRecord(path, record);
+    Stamp after;
+    const bool stampedAfter = stampOf(path, after);
+    const bool opened = !stamped || !result.file
+        || (result.file->device == before.device && result.file->inode == before.inode);
+    if (stampedAfter != stamped || (stamped && !(after == before)) || !opened) {
+        // Written while it was read: what was shown of it stays until a settled reading.
+        entry.readAgain = true;
+        noteRescan(Clock::now() + kUnsettledRetry);
+        return false;
+    }
+
+    const bool changed = !entry.taken || stamped != entry.stamped
+        || (stamped && !(before == entry.stamp)) || !sameResult(result, entry.result)
+        || (result.ok() && record.bytes != entry.record.bytes);
+    entry.stamped = stamped;
+    entry.stamp = before;
+    entry.taken = true;
+    entry.result = result;
+    entry.record = record;
+    // Times as coarse as the file system's may hide a change made after the reading.
+    const Clock::time_point newest
+        = timePoint(std::max(before.modified, before.changed, [](const auto& a, const auto& b) {
+              return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+          }));
+    entry.readAgain = stamped && newest + kRacyWindow > scanStart;
+    if (entry.readAgain)
+        noteRescan(newest + kRacyWindow);
+    return changed;
+}
+
 CourseFolder::Scan CourseFolder::scan(const Progress& progress)
 {
+    return scanFiles(progress, false);
+}
+
+CourseFolder::Scan CourseFolder::rereadAll(const Progress& progress)
+{
+    return scanFiles(progress, true);
+}
+
+CourseFolder::Scan CourseFolder::scanFiles(const Progress& progress, bool everyFile)
+{
+    const Clock::time_point start = Clock::now();
+    const std::optional<Clock::time_point> previousDue = std::exchange(rescanDue_, std::nullopt);
     AnswerFiles listed = collectAnswerFiles({folder_});
     // Changes read by a cancelled scan are still to be shown; so is the first scan.
     unshown_ = unshown_ || !scanned_ || listed.files != files_.files
@@ -45,8 +112,12 @@ CourseFolder::Scan CourseFolder::scan(const Progress& progress)
 
     const std::size_t total = listed.files.size();
     for (std::size_t i = 0; i < total; ++i) {
-        if (progress && i % kProgressEvery == 0 && !progress(i, total))
+        if (progress && i % kProgressEvery == 0 && !progress(i, total)) {
+            // The files not reached keep what they asked for.
+            if (previousDue)
+                noteRescan(*previousDue);
             return Scan::Cancelled;
+        }
         const std::string& path = listed.files[i];
         Stamp stamp;
         const bool stamped = stampOf(path, stamp);
@@ -54,13 +125,11 @@ CourseFolder::Scan CourseFolder::scan(const Progress& progress)
         Entry& entry = at->second;
         // A file that cannot be looked at (a dangling link) counts as unchanged while it
         // stays so.
-        if (!added && stamped == entry.stamped && (!stamped || entry.stamp == stamp))
+        if (!added && !everyFile && !entry.readAgain && stamped == entry.stamped
+            && (!stamped || entry.stamp == stamp))
             continue;
-        // Looked at before it is read: a change while it is read shows at the next scan.
-        entry.stamped = stamped;
-        entry.stamp = stamp;
-        entry.result = loadAnswerRecord(path, entry.record);
-        unshown_ = true;
+        if (read(path, entry, stamped, stamp, start))
+            unshown_ = true;
     }
     if (progress)
         progress(total, total);
@@ -76,6 +145,24 @@ CourseFolder::Scan CourseFolder::scan(const Progress& progress)
 
 Course CourseFolder::course() const
 {
+    // A new file not yet read settled is left out until it is.
+    auto unsettled = [this](const std::string& path) {
+        const auto found = entries_.find(path);
+        return found != entries_.end() && !found->second.taken;
+    };
+    AnswerFiles settled;
+    const bool leaveOut = std::any_of(files_.files.begin(), files_.files.end(), unsettled);
+    if (leaveOut) {
+        settled.folders = files_.folders;
+        settled.problems = files_.problems;
+        for (std::size_t i = 0; i < files_.files.size(); ++i) {
+            if (unsettled(files_.files[i]))
+                continue;
+            settled.files.push_back(files_.files[i]);
+            settled.listedIn.push_back(files_.listedIn[i]);
+        }
+    }
+
     CourseLoading hooks;
     hooks.load = [this](const std::string& path, AnswerRecord& record) {
         const auto found = entries_.find(path);
@@ -85,7 +172,7 @@ Course CourseFolder::course() const
             record = found->second.record;
         return found->second.result;
     };
-    return loadCourse({folder_}, files_, hooks);
+    return loadCourse({folder_}, leaveOut ? settled : files_, hooks);
 }
 
 }  // namespace quendral::course

@@ -50,6 +50,17 @@ void addGuide(QChart* chart, QPointF from, QPointF to, QAbstractAxis* x, QAbstra
     chart->legend()->markers(line).first()->setVisible(false);
 }
 
+// A block's name under its box; a block nobody worked says so beneath its name (axis
+// labels are rich text).
+QString categoryLabel(const BlockInfo& info, bool worked)
+{
+    const QString name = QString::fromUtf8(info.chartLabel);
+    if (worked)
+        return name;
+    return QStringLiteral("<div align=\"center\">%1<br>keine Teilnehmer</div>")
+        .arg(name.toHtmlEscaped());
+}
+
 }  // namespace
 
 QString itemMapExplanation(int unplotted)
@@ -82,8 +93,8 @@ QChart* makeBoxPlotChart(const CourseStatistics& statistics)
     applyAxisFonts(categories);
 
     for (const BlockInfo& info : kBlocks) {
-        categories->append(QString::fromUtf8(info.chartLabel));
         const BlockStatistics& block = statistics.block(info.number);
+        categories->append(categoryLabel(info, block.boxPlot.has_value()));
         auto* set = new QBoxSet(QString::fromUtf8(info.chartLabel));
         if (const auto& box = block.boxPlot) {
             set->setValue(QBoxSet::LowerExtreme, box->lowerWhisker);
@@ -95,11 +106,13 @@ QChart* makeBoxPlotChart(const CourseStatistics& statistics)
                 outliers->append(info.number - 1, p);
         } else {
             // Nobody worked the block: its place stays, empty. A new set's values are not
-            // initialised (Qt 6.4), and a stray NaN would end up in the PDF's drawing.
+            // initialised (Qt 6.4), and a stray NaN would end up in the PDF's drawing. A set
+            // without a pen or brush of its own is drawn with the series' (a flat box at
+            // 0 %): a transparent one draws nothing.
             for (int which = QBoxSet::LowerExtreme; which <= QBoxSet::UpperExtreme; ++which)
                 set->setValue(which, 0);
-            set->setPen(Qt::NoPen);
-            set->setBrush(Qt::NoBrush);
+            set->setPen(QPen(Qt::transparent));
+            set->setBrush(QBrush(Qt::transparent));
         }
         boxes->append(set);
     }

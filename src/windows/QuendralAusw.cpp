@@ -9,6 +9,7 @@
 #include "FileNames.h"
 #include "FormSupport.h"
 #include "Jpeg.h"
+#include "OutputGuard.h"
 #include "QuendralGLOBAL.h"
 #include "Quendralauswmenu.h"
 #include "ReportText.h"
@@ -237,8 +238,11 @@ void Tquendralauswfrm::detailClick()
 
     // The report must not take the answer file's place under a link or a second name.
     if (const int error = ReportFile.create(reportName, answerFileIds())) {
-        showMessage(
-            this, QStringLiteral("Auswertdatei lässt sich nicht öffnen ") + QString::number(error));
+        showMessage(this,
+            error == kAnswerFileRefused
+                ? QStringLiteral("Auswertdatei lässt sich nicht öffnen: %1 ist eine Antwortdatei")
+                      .arg(displayName(reportName))
+                : QStringLiteral("Auswertdatei lässt sich nicht öffnen ") + QString::number(error));
         button_ende->setFocus();
         return;
     }

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace quendral;
@@ -142,6 +144,28 @@ bool isLink(const std::string& path)
 const std::string kNotRegular
     = "quendral-batch: Datei lässt sich nicht lesen: d/c.dat (keine gewöhnliche Datei)\n";
 
+// A socket file with nobody behind it, as a program that ended leaves one.
+void socketFile(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Earlier outputs, each with a mode of its own that the run must keep.
+const std::map<std::string, mode_t> kEarlierOutputs{{"e.csv", 0600}, {"fragen.csv", 0640},
+    {"bloecke.csv", 0604}, {"k.pdf", 0600}, {"d/a-Detail.txt", 0640}};
+
 // Links to devices and to standard output are made in the test's folder: should the
 // program ever replace a link again, it replaces that one and not the system's.
 INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
@@ -149,6 +173,44 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
                           1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
         HostileCase{"NamedPipeNamed", [](Folder& f) { f.fifo("d/c.dat"); }, {"d/c.dat", "d/a.dat"},
             1, kBom + kHeader + "d/a.dat" + kRowA, kNotRegular},
+        HostileCase{"SocketInFolder", [](Folder& f) { socketFile(f.dir / "d/c.dat"); }, {"d"}, 1,
+            kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+        HostileCase{"TerminalLinkInFolder", [](Folder& f) { f.link("/dev/tty", "d/c.dat"); }, {"d"},
+            1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+        // A device is never an answer file: the table goes into it although a link of the
+        // folder leads there too.
+        HostileCase{"ResultsToNullDeviceThatAnAnswerNameLeadsTo",
+            [](Folder& f) {
+                f.link("/dev/null", "null");
+                f.link("/dev/null", "d/c.dat");
+            },
+            {"-o", "null", "d"}, 1, "", kNotRegular},
+        // The table's name is a link into another folder, onto an answer file there.
+        HostileCase{"TableLinkedToAnotherFoldersAnswerFile",
+            [](Folder& f) {
+                f.put("andere/p10.dat", readFile(f.dir / "d/a.dat"));
+                fs::create_directory(f.dir / "s6");
+                f.link("../andere/p10.dat", "s6/ergebnis.csv");
+            },
+            {"-o", "s6/ergebnis.csv", "d"}, 1, "",
+            "quendral-batch: Ergebnistabelle lässt sich nicht schreiben: s6/ergebnis.csv (ist "
+            "eine Antwortdatei, es wird nichts geschrieben)\n"},
+        HostileCase{"EarlierOutputsKeepTheirModes",
+            [](Folder& f) {
+                for (const auto& [name, mode] : kEarlierOutputs) {
+                    writeFile(f.dir / name, "die vorige Ausgabe");
+                    ASSERT_EQ(::chmod((f.dir / name).c_str(), mode), 0);
+                }
+            },
+            {"-o", "e.csv", "--items", "fragen.csv", "--blocks", "bloecke.csv", "--pdf", "k.pdf",
+                "--reports", "d/a.dat"},
+            0, "", "", {},
+            [](const Folder& f, const ProgramRun&) {
+                for (const auto& [name, mode] : kEarlierOutputs) {
+                    EXPECT_NE(readFile(f.dir / name), "die vorige Ausgabe") << name;
+                    EXPECT_EQ(modeOf(f.dir / name), mode) << name;
+                }
+            }},
         HostileCase{"ResultsToNullDevice", [](Folder& f) { f.link("/dev/null", "null"); },
             {"-o", "null", "d"}, 0, "", "", {},
             [](const Folder& f, const ProgramRun&) {

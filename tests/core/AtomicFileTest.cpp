@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 
 #include "AtomicFile.h"
+#include "OutputGuard.h"
 #include "WriteAll.h"
 
 #include <gtest/gtest.h>
@@ -362,10 +363,10 @@ INSTANTIATE_TEST_SUITE_P(Leads, TargetLeadsElsewhere,
             Step::Create, ENXIO, {}},
         Lead{"linkToAnswerFile",
             [](const fs::path& d) { fs::create_symlink("Quendral.dat", d / "Quendral.jpg"); },
-            Step::Create, EPERM, {}},
+            Step::Create, kAnswerFileRefused, {}},
         Lead{"secondNameOfAnswerFile",
             [](const fs::path& d) { fs::create_hard_link(d / "Quendral.dat", d / "Quendral.jpg"); },
-            Step::Create, EPERM, {}},
+            Step::Create, kAnswerFileRefused, {}},
         Lead{"danglingLink",
             [](const fs::path& d) { fs::create_symlink("weg/bild.jpg", d / "Quendral.jpg"); },
             Step::Create, ENOENT,

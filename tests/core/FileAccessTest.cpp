@@ -2,6 +2,7 @@
 // private temporary folder.
 
 #include "AnswerRecord.h"
+#include "OutputGuard.h"
 #include "ReportTextFile.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include <ostream>
 #include <optional>
 #include <string>
+#include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -151,21 +155,65 @@ TEST_F(LoadAnswerFile, FolderInsteadOfFileFails)
     EXPECT_EQ(record.bytes, sentinelRecord().bytes);
 }
 
-// Only a regular file is an answer file: a pipe nobody writes to, or a device, is refused at
-// once, without waiting for data that never comes.
-TEST_F(LoadAnswerFile, NamedPipeAndDeviceAreRefusedWithoutWaiting)
+// Only a regular file is an answer file: a pipe nobody writes to, a device, a socket or the
+// terminal is refused at once as "no regular file", without waiting for data that never
+// comes, also where it cannot even be opened (a socket, /dev/tty without a terminal).
+struct Special {
+    const char* tag;
+    std::function<std::string(const fs::path& dir)> make;  // gives the path to load
+};
+
+void PrintTo(const Special& c, std::ostream* os)
 {
-    ASSERT_EQ(::mkfifo(path("Quendral.dat").c_str(), 0600), 0);
-    for (const std::string& file : {path("Quendral.dat"), std::string("/dev/zero")}) {
-        AnswerRecord record = sentinelRecord();
-        ::alarm(10);  // a hang is a failure, not a stuck test run
-        const LoadResult result = loadAnswerRecord(file, record);
-        ::alarm(0);
-        EXPECT_EQ(result.status, LoadStatus::NotRegularFile) << file;
-        EXPECT_FALSE(result.ok());
-        EXPECT_EQ(record.bytes, sentinelRecord().bytes) << file;
-    }
+    *os << c.tag;
 }
+
+class SpecialFile : public TempDirTest, public ::testing::WithParamInterface<Special> { };
+
+TEST_P(SpecialFile, IsRefusedAsNoRegularFileWithoutWaiting)
+{
+    const std::string file = GetParam().make(dir_);
+    ASSERT_FALSE(file.empty());
+    AnswerRecord record = sentinelRecord();
+    ::alarm(10);  // a hang is a failure, not a stuck test run
+    const LoadResult result = loadAnswerRecord(file, record);
+    ::alarm(0);
+    EXPECT_EQ(result.status, LoadStatus::NotRegularFile) << "errno " << result.osError;
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(record.bytes, sentinelRecord().bytes);
+}
+
+std::string boundSocket(const fs::path& dir)
+{
+    const std::string path = (dir / "s.dat").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return {};
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);  // the socket file stays, with nobody behind it
+    return bound ? path : std::string();
+}
+
+std::string linkTo(const fs::path& dir, const char* target)
+{
+    fs::create_symlink(target, dir / "n.dat");
+    return (dir / "n.dat").string();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile,
+    ::testing::Values(Special{"namedPipe",
+                          [](const fs::path& d) {
+                              const std::string path = (d / "Quendral.dat").string();
+                              return ::mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
+                          }},
+        Special{"device", [](const fs::path&) { return std::string("/dev/zero"); }},
+        Special{"socket", boundSocket},
+        Special{"linkToTheTerminal", [](const fs::path& d) { return linkTo(d, "/dev/tty"); }},
+        Special{"linkToTheNullDevice", [](const fs::path& d) { return linkTo(d, "/dev/null"); }}),
+    [](const ::testing::TestParamInfo<Special>& info) { return std::string(info.param.tag); });
 
 TEST_F(LoadAnswerFile, ReadOnlyFileLoads)
 {
@@ -278,8 +326,8 @@ TEST_F(ReportFile, NameLeadingToTheAnswerFileIsRefused)
     const std::optional<FileId> answerFile = fileIdOf(answers);
     ASSERT_TRUE(answerFile);
 
-    for (const auto& [name, error] : {std::pair{"Quendral-Detail.txt", EPERM},
-             std::pair{"zweiter-Name.txt", EPERM}, std::pair{"leitung.txt", ENXIO}}) {
+    for (const auto& [name, error] : {std::pair{"Quendral-Detail.txt", kAnswerFileRefused},
+             std::pair{"zweiter-Name.txt", kAnswerFileRefused}, std::pair{"leitung.txt", ENXIO}}) {
         ReportTextFile report;
         ::alarm(10);
         EXPECT_EQ(report.create(path(name), FileIdSet{*answerFile}), error) << name;

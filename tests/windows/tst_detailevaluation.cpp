@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "BitBtn.h"
+#include "OutputGuard.h"
 #include "QuendralAusw.h"
 #include "QuendralGLOBAL.h"
 #include "Quendralauswmenu.h"
@@ -336,17 +337,17 @@ void DetailEvaluationTest::reportCannotBeCreated_data()
                                  << ENOENT;
     QTest::newRow("link-to-answer-file")
         << "Quendral.dat"
-        << "Quendral-Detail.txt" << ReportObstacle::LinkToAnswerFile << EPERM;
+        << "Quendral-Detail.txt" << ReportObstacle::LinkToAnswerFile << kAnswerFileRefused;
     QTest::newRow("second-name-of-answer-file")
         << "Quendral.dat"
-        << "Quendral-Detail.txt" << ReportObstacle::SecondNameOfAnswerFile << EPERM;
+        << "Quendral-Detail.txt" << ReportObstacle::SecondNameOfAnswerFile << kAnswerFileRefused;
     QTest::newRow("pipe-nobody-reads")
         << "Quendral.dat"
         << "Quendral-Detail.txt" << ReportObstacle::PipeNobodyReads << ENXIO;
 }
 
-// The message names the error number; no menu comes up, the answer file keeps its bytes and
-// nothing is left in the folder that was not there before.
+// The message names the answer file or the error number; no menu comes up, the answer file keeps
+// its bytes and nothing is left in the folder that was not there before.
 void DetailEvaluationTest::reportCannotBeCreated()
 {
     QFETCH(QString, answerName);
@@ -380,9 +381,13 @@ void DetailEvaluationTest::reportCannotBeCreated()
     ModalDriver driver;
     BoxLook look;
     QVERIFY(session.useDetail(driver, {answerMessage(look)}));
+    // An answer file is named; any other obstacle shows its error number.
+    const QString problem = error == kAnswerFileRefused
+        ? QStringLiteral("Auswertdatei lässt sich nicht öffnen: %1 ist eine Antwortdatei")
+              .arg(report)
+        : "Auswertdatei lässt sich nicht öffnen " + QString::number(error);
     QCOMPARE(driver.seen(),
-        (QStringList{"QMessageBox:" + kReportMessage + report,
-            "QMessageBox:Auswertdatei lässt sich nicht öffnen " + QString::number(error)}));
+        (QStringList{"QMessageBox:" + kReportMessage + report, "QMessageBox:" + problem}));
     QCOMPARE(look.caption, QStringLiteral("Quendral Tarvik"));
     QCOMPARE(look.icon, QMessageBox::NoIcon);
     QVERIFY(!ReportFile.isOpen());
