@@ -6,9 +6,11 @@
 
 #include "AnswerFiles.h"
 #include "AnswerRecord.h"
+#include "ArchiveComparison.h"
 #include "CourseStatistics.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct Course {
     std::vector<UnreadableFile> unreadable;  // in the order they were met
     std::vector<std::string> folderProblems;  // German, one per folder not listed
     CourseStatistics statistics;  // of `records`, in the scope it was loaded with
+    // Participants taken from an archive: the course each was stored as, alongside `paths`
+    // (the results table then starts with "Kurs"); empty for answer files.
+    std::vector<std::string> courseNames;
+    // How the course compares with the other courses of an archive; none without one.
+    std::optional<ArchiveComparison> comparison;
 };
 
 struct CourseLoading {
