@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "ArchiveSchema.h"
+#include "CourseFigures.h"
 #include "ServerLogin.h"
 
 #include "BlockScore.h"
@@ -241,6 +242,8 @@ ArchiveError newerSchema(const Connection& connection, int version)
             + std::to_string(kSchemaVersion) + "); es bleibt unverändert"};
 }
 
+Failure figuresFromRecords(const Connection& connection, const std::string& doing);
+
 // Creates the tables of an empty database or brings an older archive forward, in one
 // transaction; an archive of this version is left as it is, a newer one untouched.
 Failure prepareSchema(const Connection& connection)
@@ -276,6 +279,10 @@ Failure prepareSchema(const Connection& connection)
     for (int next = *version + 1; next <= kSchemaVersion; ++next) {
         for (const QString& step : schemaSteps(next, dialect)) {
             if (Failure failure = connection.run(query, step, doing))
+                return failure;
+        }
+        if (next == 2) {
+            if (Failure failure = figuresFromRecords(connection, doing))
                 return failure;
         }
     }
@@ -371,43 +378,96 @@ std::optional<QDateTime> dateOf(const QVariant& value)
     return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
 }
 
-// The figures of the list of courses, from the records.
-void summarize(ArchivedCourse& course)
+CourseFigures figuresOf(const std::vector<StoredParticipant>& participants)
 {
-    CourseSummary& summary = course.summary;
     std::vector<AnswerRecord> records;
-    records.reserve(course.participants.size());
-    for (const StoredParticipant& participant : course.participants) {
+    records.reserve(participants.size());
+    for (const StoredParticipant& participant : participants)
         records.push_back(participant.record);
-        if (participant.fileDate
-            && (!summary.newestFile || *summary.newestFile < *participant.fileDate))
-            summary.newestFile = participant.fileDate;
+    CourseFigures figures;
+    for (const BlockTotals& totals :
+        computeCourseStatistics(records, StatisticsScope::TotalsOnly).totals)
+        figures.add(totals);
+    return figures;
+}
+
+std::optional<QDateTime> newestFileOf(const std::vector<StoredParticipant>& participants)
+{
+    std::optional<QDateTime> newest;
+    for (const StoredParticipant& participant : participants) {
+        if (participant.fileDate && (!newest || *newest < *participant.fileDate))
+            newest = participant.fileDate;
     }
-    const CourseStatistics statistics
-        = computeCourseStatistics(records, StatisticsScope::TotalsOnly);
-    summary.participants = statistics.participants;
-    std::array<std::uint64_t, kBlockCount> sums{};
-    std::array<std::uint32_t, kBlockCount> counts{};
-    double overallSum = 0;
-    std::uint32_t overallCount = 0;
-    for (const BlockTotals& totals : statistics.totals) {
-        for (std::size_t b = 0; b < kBlockCount; ++b) {
-            if (totals[b]) {
-                sums[b] += percentage(int(b) + 1, *totals[b]);
-                ++counts[b];
-            }
+    return newest;
+}
+
+void summarize(CourseSummary& summary, const CourseFigures& figures)
+{
+    summary.participants = figures.participants;
+    for (std::size_t b = 0; b < kBlockCount; ++b)
+        summary.blockMeans[b] = figures.blockMean(b);
+    summary.overallMean = figures.overallMean();
+}
+
+const QString kFigureColumns = QStringLiteral(
+    "participants, worked_1, worked_2, worked_3, worked_4, worked_5, worked_6, percent_sum_1,"
+    " percent_sum_2, percent_sum_3, percent_sum_4, percent_sum_5, percent_sum_6, overall_sum,"
+    " overall_count, newest_file");
+
+// The course's row of course_figures.
+Failure storeFigures(const Connection& connection, QSqlQuery& query, const QVariant& id,
+    const CourseFigures& figures, const std::optional<QDateTime>& newestFile,
+    const std::string& doing)
+{
+    QVariantList values{id, figures.participants};
+    for (const std::uint32_t worked : figures.worked)
+        values << worked;
+    for (const std::uint64_t sum : figures.percentSum)
+        values << qulonglong(sum);
+    values << figures.overallSum << figures.overallCount
+           << (newestFile ? QVariant(newestFile->toMSecsSinceEpoch())
+                          : QVariant(QMetaType::fromType<qlonglong>()));
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < values.size(); ++i)
+        marks += QStringLiteral(", ?");
+    return connection.run(query,
+        QStringLiteral("INSERT INTO course_figures (course_id, ") + kFigureColumns
+            + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
+        doing, values);
+}
+
+// The figures of every course that has none yet, from its records: the upgrade to version 2.
+Failure figuresFromRecords(const Connection& connection, const std::string& doing)
+{
+    QSqlQuery courses(connection.database());
+    if (Failure failure = connection.run(courses,
+            QStringLiteral("SELECT id FROM courses WHERE id NOT IN"
+                           " (SELECT course_id FROM course_figures)"),
+            doing))
+        return failure;
+    QVariantList ids;
+    while (courses.next())
+        ids << courses.value(0);
+    courses.finish();
+    QSqlQuery query(connection.database());
+    for (const QVariant& id : ids) {
+        if (Failure failure = connection.run(query,
+                QStringLiteral("SELECT file_date, record FROM participants WHERE course_id = ?"),
+                doing, {id}))
+            return failure;
+        std::vector<StoredParticipant> participants;
+        while (query.next()) {
+            StoredParticipant& participant = participants.emplace_back();
+            participant.fileDate = dateOf(query.value(0));
+            const QByteArray record = query.value(1).toByteArray();
+            std::memcpy(participant.record.bytes.data(), record.constData(),
+                std::min<std::size_t>(std::size_t(record.size()), kRecordSize));
         }
-        if (const std::optional<double> overall = overallPercent(totals)) {
-            overallSum += *overall;
-            ++overallCount;
-        }
+        if (Failure failure = storeFigures(
+                connection, query, id, figuresOf(participants), newestFileOf(participants), doing))
+            return failure;
     }
-    for (std::size_t b = 0; b < kBlockCount; ++b) {
-        if (counts[b])
-            summary.blockMeans[b] = double(sums[b]) / counts[b];
-    }
-    if (overallCount)
-        summary.overallMean = overallSum / overallCount;
+    return {};
 }
 
 std::vector<std::string> linesOf(const QString& text)
@@ -479,6 +539,9 @@ Failure Archive::store(const StoredCourse& course, const ArchiveProgress& progre
         if (query.next()) {
             const QVariant id = query.value(0);
             if (Failure failure
+                = run(QStringLiteral("DELETE FROM course_figures WHERE course_id = ?"), {id}))
+                return failure;
+            if (Failure failure
                 = run(QStringLiteral("DELETE FROM participants WHERE course_id = ?"), {id}))
                 return failure;
             if (Failure failure = run(QStringLiteral("DELETE FROM courses WHERE id = ?"), {id}))
@@ -527,6 +590,11 @@ Failure Archive::store(const StoredCourse& course, const ArchiveProgress& progre
             if (progress && !progress(first + rows, total))
                 return ArchiveError{ArchiveErrorKind::Cancelled,
                     doing + " ist abgebrochen; das Archiv bleibt, wie es war"};
+        }
+        if (Failure failure = storeFigures(connection, query, id, figuresOf(course.participants),
+                newestFileOf(course.participants), doing)) {
+            collision = query.lastError();
+            return failure;
         }
         // SQLite commits only when no statement is left running.
         query.finish();
@@ -620,7 +688,8 @@ Result<std::vector<ArchivedCourse>> Archive::load(
             if (progress && ++done % 1024 == 0 && !progress(done, total))
                 return ArchiveError{ArchiveErrorKind::Cancelled, doing + " ist abgebrochen"};
         }
-        summarize(courses[c]);
+        summarize(courses[c].summary, figuresOf(participants));
+        courses[c].summary.newestFile = newestFileOf(participants);
     }
     query.finish();
     if (Failure failure = transaction.commit(doing))
@@ -632,13 +701,39 @@ Result<std::vector<ArchivedCourse>> Archive::load(
 
 Result<std::vector<CourseSummary>> Archive::courses()
 {
-    Result<std::vector<ArchivedCourse>> loaded = load();
-    if (!loaded)
-        return loaded.error();
+    const Connection& connection = *connection_;
+    const std::string doing = "Das Lesen der Kursliste";
+    Transaction transaction(connection);
+    if (Failure failure = transaction.begin(false, doing))
+        return *failure;
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (Failure failure = connection.run(query,
+            QStringLiteral("SELECT c.name, c.stored_at, c.sources, ") + kFigureColumns
+                + QStringLiteral(" FROM courses c JOIN course_figures f ON f.course_id = c.id"
+                                 " ORDER BY c.stored_at, c.id"),
+            doing))
+        return *failure;
     std::vector<CourseSummary> summaries;
-    summaries.reserve(loaded->size());
-    for (ArchivedCourse& course : *loaded)
-        summaries.push_back(std::move(course.summary));
+    while (query.next()) {
+        CourseSummary& summary = summaries.emplace_back();
+        summary.name = query.value(0).toString().toStdString();
+        summary.storedAt = *dateOf(query.value(1));
+        summary.sources = linesOf(query.value(2).toString());
+        CourseFigures figures;
+        figures.participants = query.value(3).toUInt();
+        for (std::size_t b = 0; b < kBlockCount; ++b) {
+            figures.worked[b] = query.value(4 + int(b)).toUInt();
+            figures.percentSum[b] = query.value(4 + kBlockCount + int(b)).toULongLong();
+        }
+        figures.overallSum = query.value(4 + 2 * kBlockCount).toDouble();
+        figures.overallCount = query.value(5 + 2 * kBlockCount).toUInt();
+        summarize(summary, figures);
+        summary.newestFile = dateOf(query.value(6 + 2 * kBlockCount));
+    }
+    query.finish();
+    if (Failure failure = transaction.commit(doing))
+        return *failure;
     return summaries;
 }
 

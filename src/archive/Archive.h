@@ -34,7 +34,7 @@ namespace quendral::archive {
 
 // The schema this program writes. An older archive is brought up to it when opened; a newer
 // one is refused and left as it is.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 struct StoredParticipant {
     std::string name;  // as course::participantName gives it

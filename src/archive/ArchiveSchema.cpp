@@ -42,6 +42,24 @@ QStringList schemaSteps(int version, Dialect dialect)
                            " PRIMARY KEY (course_id, position))"),
         };
         break;
+    case 2:
+        // The list of courses from one row per course instead of every record; the rows
+        // are computed from the records (figuresFromRecords) in the same transaction.
+        steps = {
+            QStringLiteral("CREATE TABLE course_figures ("
+                           " course_id BIGINT PRIMARY KEY REFERENCES courses (id),"
+                           " participants INTEGER NOT NULL,"
+                           " worked_1 INTEGER NOT NULL, worked_2 INTEGER NOT NULL,"
+                           " worked_3 INTEGER NOT NULL, worked_4 INTEGER NOT NULL,"
+                           " worked_5 INTEGER NOT NULL, worked_6 INTEGER NOT NULL,"
+                           " percent_sum_1 BIGINT NOT NULL, percent_sum_2 BIGINT NOT NULL,"
+                           " percent_sum_3 BIGINT NOT NULL, percent_sum_4 BIGINT NOT NULL,"
+                           " percent_sum_5 BIGINT NOT NULL, percent_sum_6 BIGINT NOT NULL,"
+                           " overall_sum DOUBLE PRECISION NOT NULL,"
+                           " overall_count INTEGER NOT NULL,"
+                           " newest_file BIGINT)"),
+        };
+        break;
     default:
         break;
     }

@@ -14,6 +14,7 @@ enum class Dialect { SQLite, PostgreSQL };
 inline constexpr const char* kVersionTable = "archive_schema";
 
 // The statements that take an archive from `version` - 1 to `version` (from nothing for 1).
+// Version 2 adds course_figures, whose rows the upgrade computes from the records.
 QStringList schemaSteps(int version, Dialect dialect);
 
 }  // namespace quendral::archive

@@ -1,35 +1,9 @@
 #include "CourseComparison.h"
 
-#include "BlockScore.h"
+#include "CourseFigures.h"
 #include "CourseStatistics.h"
 
 namespace quendral::archive {
-
-namespace {
-
-// Per block: the sum of the percentages and the number of the records that worked it.
-struct BlockSums {
-    std::array<std::uint64_t, kBlockCount> percent{};
-    std::array<std::uint32_t, kBlockCount> count{};
-
-    void add(const BlockTotals& totals)
-    {
-        for (std::size_t b = 0; b < kBlockCount; ++b) {
-            if (totals[b]) {
-                percent[b] += percentage(int(b) + 1, *totals[b]);
-                ++count[b];
-            }
-        }
-    }
-    std::optional<double> mean(std::size_t b) const
-    {
-        if (count[b] == 0)
-            return std::nullopt;
-        return double(percent[b]) / count[b];
-    }
-};
-
-}  // namespace
 
 std::optional<double> percentileRank(double value, std::span<const double> others)
 {
@@ -59,20 +33,20 @@ std::optional<course::ArchiveComparison> compareWithArchive(
     }
     const CourseStatistics pooled = computeCourseStatistics(pool);
 
-    BlockSums own;
-    BlockSums archived;
+    CourseFigures own;
+    CourseFigures archived;
     for (std::size_t r = 0; r < pool.size(); ++r)
         (r < course.records.size() ? own : archived).add(pooled.totals[r]);
 
     course::ArchiveComparison comparison;
     for (std::size_t b = 0; b < kBlockCount; ++b) {
-        comparison.archiveMean[b] = archived.mean(b);
+        comparison.archiveMean[b] = archived.blockMean(b);
         std::vector<double> means;
         for (const ArchivedCourse& other : others) {
             if (other.summary.blockMeans[b])
                 means.push_back(*other.summary.blockMeans[b]);
         }
-        if (const std::optional<double> mean = own.mean(b))
+        if (const std::optional<double> mean = own.blockMean(b))
             comparison.rank[b] = percentileRank(*mean, means);
     }
     for (std::size_t i = 0; i < kOptionCount; ++i)
