@@ -237,6 +237,14 @@ TEST_P(ProgramTest, CoursesEvaluatedTogetherGiveTheTablesOfTheirFolders)
     EXPECT_NE(one.out.find("Messfehler (Punkte);Archiv Mittelwert %;Rang im Archiv\r\n"),
         std::string::npos)
         << one.out;
+    // The printed report has them too, with what they mean.
+    const ProgramRun report = runProgram(
+        {"--archiv", target, "--kurs", "kurs-b", "--pdf", "bericht.pdf", "-o", "/dev/null"},
+        folder.path());
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    const ProgramRun text = runCommand({"pdftotext", "bericht.pdf", "-"}, folder.path());
+    for (const char* words : {"Archiv Mittelwert", "Rang im Archiv", "gleiche Mittelwerte zur"})
+        EXPECT_NE(text.out.find(words), std::string::npos) << words;
     const ProgramRun list = runProgram({"--archiv", target, "--kurse"}, folder.path());
     ASSERT_EQ(list.exitCode, 0) << list.err;
     const std::vector<std::string> listed = crlfLines(list.out.substr(3));
@@ -360,6 +368,31 @@ TEST(ArchiveFile, IsNeverReplacedByAnOutput)
         EXPECT_NE(run.err.find("wäre das Kursarchiv"), std::string::npos) << run.err;
         EXPECT_EQ(readFile(folder / "a.sqlite"), before);
     }
+}
+
+// A store that the disk cannot take (here: the file size limit) is told, and the archive
+// keeps what it had; the tables are written all the same.
+TEST(ArchiveFile, StoreTheDiskCannotTakeLeavesTheArchiveAsItWas)
+{
+    TemporaryFolder folder;
+    writeCourse(folder / "klein", 3, {}, 5);
+    writeCourse(folder / "gross", 400, {}, 6);
+    ASSERT_EQ(
+        runProgram({"--archiv", "a.sqlite", "-o", "/dev/null", "klein"}, folder.path()).exitCode,
+        0);
+    RunLimits limits;
+    limits.fileSizeLimit = 64 * 1024;
+    const ProgramRun run = runProgram(
+        {"--archiv", "a.sqlite", "-o", "ergebnis.csv", "gross"}, folder.path(), limits);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Das Speichern des Kurses „gross“ im Archiv „a.sqlite“ misslingt"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(crlfLines(readFile(folder / "ergebnis.csv")).size(), 401u);
+    auto archive = openArchive(folder / "a.sqlite");
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(
+        listing(*archive), (std::vector<std::pair<std::string, std::uint32_t>>{{"klein", 3}}));
 }
 
 // The course's name in the archive: given, or the last folder's.
