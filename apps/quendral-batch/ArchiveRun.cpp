@@ -36,7 +36,9 @@ Archive* ArchiveRun::archive()
         tell_(target.error().message);
         return nullptr;
     }
-    Result<std::unique_ptr<Archive>> opened = Archive::open(*target);
+    // Only a course of answer files is stored; reading an archive never makes one.
+    Result<std::unique_ptr<Archive>> opened = Archive::open(
+        *target, options_.paths.empty() ? Archive::Missing::Refuse : Archive::Missing::Create);
     if (!opened) {
         tell_(opened.error().message);
         return nullptr;

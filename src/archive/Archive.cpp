@@ -302,7 +302,8 @@ bool hasSqliteHeader(const std::string& path)
     return file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-Result<std::unique_ptr<Connection>> openSqlite(const ArchiveTarget& target)
+Result<std::unique_ptr<Connection>> openSqlite(
+    const ArchiveTarget& target, Archive::Missing missing)
 {
     const std::string& path = target.path;
     const std::string name = quotedName(path);
@@ -317,6 +318,9 @@ Result<std::unique_ptr<Connection>> openSqlite(const ArchiveTarget& target)
                 name
                     + " ist kein Kursarchiv (keine SQLite-Datenbank); die Datei bleibt "
                       "unverändert"};
+    } else if (missing == Archive::Missing::Refuse) {
+        return ArchiveError{ArchiveErrorKind::Unreachable,
+            "Das Archiv " + name + " gibt es nicht (" + std::strerror(errno) + ")"};
     } else {
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (path == defaultArchivePath() && !folder.empty())
@@ -498,10 +502,11 @@ Archive::Archive(ArchiveTarget target, std::unique_ptr<Connection> connection)
 
 Archive::~Archive() = default;
 
-Result<std::unique_ptr<Archive>> Archive::open(const ArchiveTarget& target)
+Result<std::unique_ptr<Archive>> Archive::open(const ArchiveTarget& target, Missing missing)
 {
-    Result<std::unique_ptr<Connection>> connection
-        = target.kind == ArchiveTarget::Kind::SQLite ? openSqlite(target) : openServer(target);
+    Result<std::unique_ptr<Connection>> connection = target.kind == ArchiveTarget::Kind::SQLite
+        ? openSqlite(target, missing)
+        : openServer(target);
     if (!connection)
         return connection.error();
     if (Failure failure = prepareSchema(**connection))

@@ -82,9 +82,14 @@ using ArchiveProgress = std::function<bool(std::size_t done, std::size_t total)>
 
 class Archive {
 public:
-    // Connects to the archive, creating it when the file or database is still empty and
-    // bringing an older schema up to kSchemaVersion in one transaction.
-    static Result<std::unique_ptr<Archive>> open(const ArchiveTarget& target);
+    // Whether an SQLite file that is not there yet is made (to store into it) or is an
+    // error (to read from it, where a mistyped name must not leave an empty archive behind).
+    enum class Missing { Create, Refuse };
+
+    // Connects to the archive, creating its tables when the file or database is still empty
+    // and bringing an older schema up to kSchemaVersion in one transaction.
+    static Result<std::unique_ptr<Archive>> open(
+        const ArchiveTarget& target, Missing missing = Missing::Create);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;

@@ -395,6 +395,22 @@ TEST(ArchiveFile, StoreTheDiskCannotTakeLeavesTheArchiveAsItWas)
         listing(*archive), (std::vector<std::pair<std::string, std::uint32_t>>{{"klein", 3}}));
 }
 
+// Reading an archive that is not there is an error, and leaves no empty archive behind.
+TEST(ArchiveFile, MissingArchiveIsNotMadeByReadingIt)
+{
+    TemporaryFolder folder;
+    for (const std::vector<std::string>& call :
+        {std::vector<std::string>{"--archiv", "fehlt.sqlite", "--kurse"},
+            {"--archiv", "fehlt.sqlite", "-o", "ergebnis.csv"}}) {
+        const ProgramRun run = runProgram(call, folder.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("Das Archiv „fehlt.sqlite“ gibt es nicht"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(exists(folder / "fehlt.sqlite"));
+        EXPECT_FALSE(exists(folder / "ergebnis.csv"));
+    }
+}
+
 // The course's name in the archive: given, or the last folder's.
 TEST(ArchiveFile, CourseIsNamedAfterItsLastFolder)
 {

@@ -289,8 +289,9 @@ TEST_P(SchemaTest, NewerArchiveIsRefusedAndLeftAsItIs)
     EXPECT_EQ(opened.error().kind, ArchiveErrorKind::NewerSchema);
     EXPECT_NE(opened.error().message.find("neueren Version"), std::string::npos)
         << opened.error().message;
-    if (sqlite)
+    if (sqlite) {
         EXPECT_EQ(readFile(target), before);
+    }
     EXPECT_EQ(RawDatabase(target).value(QStringLiteral("SELECT version FROM archive_schema")),
         QVariant(99));
 }
@@ -303,8 +304,9 @@ TEST_P(SchemaTest, DatabaseOfSomethingElseIsNoArchiveAndLeftAsItIs)
     const Result<std::unique_ptr<Archive>> opened = Archive::open(*parseArchiveTarget(target));
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().kind, ArchiveErrorKind::NotAnArchive);
-    if (sqlite)
+    if (sqlite) {
         EXPECT_EQ(readFile(target), before);
+    }
     EXPECT_EQ(
         RawDatabase(target).value(QStringLiteral("SELECT COUNT(*) FROM kunden")), QVariant(0));
 }
@@ -332,8 +334,9 @@ TEST_P(ForeignFileTest, IsRefusedUntouched)
     const Result<std::unique_ptr<Archive>> opened = Archive::open(*parseArchiveTarget(path));
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error().kind, ArchiveErrorKind::NotAnArchive) << opened.error().message;
-    if (!GetParam().bytes.empty())
+    if (!GetParam().bytes.empty()) {
         EXPECT_EQ(readFile(path), GetParam().bytes);
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                   std::filesystem::directory_iterator()),
         1);
