@@ -388,9 +388,10 @@ CourseFigures figuresOf(const std::vector<StoredParticipant>& participants)
     records.reserve(participants.size());
     for (const StoredParticipant& participant : participants)
         records.push_back(participant.record);
+    const CourseStatistics statistics
+        = computeCourseStatistics(records, StatisticsScope::TotalsOnly);
     CourseFigures figures;
-    for (const BlockTotals& totals :
-        computeCourseStatistics(records, StatisticsScope::TotalsOnly).totals)
+    for (const BlockTotals& totals : statistics.totals)
         figures.add(totals);
     return figures;
 }

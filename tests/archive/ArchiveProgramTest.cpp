@@ -57,7 +57,6 @@ public:
         process_.kill();  // SIGKILL
         process_.waitForFinished(kWaitMs);
     }
-    bool running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
     // The exit code once it has ended; -1 when it did not end in time.
     int finished()
     {
