@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 
 #include "AnswerFiles.h"
+#include "ArchiveRun.h"
 #include "AtomicFile.h"
 #include "Course.h"
 #include "FileIdentity.h"
@@ -116,6 +117,7 @@ bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std
 int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf)
 {
     const AnswerFiles answerFiles = collectAnswerFiles(options.paths);
+    ArchiveRun archive(options, [&](const std::string& message) { tell(errFd, message); });
 
     // Checked before anything is read: an output must never take an answer file's place.
     const auto outputs = options.outputs();
@@ -129,6 +131,26 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
                     + "“ wäre eine der Antwortdateien; es wird nichts geschrieben");
             return kExitBadCommandLine;
         }
+    }
+    // Nor the archive's place: a table written over it would lose every course.
+    if (const std::optional<std::string> archiveFile = archive.archiveFile()) {
+        for (const BatchOptions::Output& output : outputs) {
+            if (isFile(output) && sameFile(*output.file, *archiveFile)) {
+                tell(errFd,
+                    std::string(output.info->article) + " " + output.info->what + " „"
+                        + *output.file + "“ wäre das Kursarchiv; es wird nichts geschrieben");
+                return kExitBadCommandLine;
+            }
+        }
+    }
+    if (options.listCourses) {
+        static const CourseOutputInfo list{
+            CourseOutput::Results, "kurse.csv", "Kursliste", "die", nullptr};
+        std::string bytes;
+        return archive.listing(bytes)
+                && deliver(outFd, errFd, {outputs[0].file, &list}, bytes, FileIdSet{})
+            ? kExitAllLoaded
+            : kExitSomeFailed;
     }
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
@@ -168,8 +190,20 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
     // The results table alone needs the block totals only.
     const bool analysed = std::any_of(outputs.begin() + 1, outputs.end(),
         [](const BatchOptions::Output& output) { return !output.file->empty(); });
-    const Course course = loadCourse(options.paths, answerFiles, hooks,
-        analysed ? StatisticsScope::Full : StatisticsScope::TotalsOnly);
+    std::optional<Course> loaded;
+    if (options.paths.empty()) {
+        // The archived courses instead of answer files; without them there is nothing to
+        // write, and no earlier table is replaced by an empty one.
+        loaded = archive.archivedCourse(analysed);
+        if (!loaded)
+            return kExitSomeFailed;
+    } else {
+        loaded = loadCourse(options.paths, answerFiles, hooks,
+            analysed ? StatisticsScope::Full : StatisticsScope::TotalsOnly);
+        if (!options.archive.empty() && analysed)
+            archive.compare(*loaded);
+    }
+    const Course& course = *loaded;
     if (!course.unreadable.empty() || !course.folderProblems.empty())
         failed = true;
 
@@ -193,6 +227,8 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
             failed = true;
         }
     }
+    if (!options.paths.empty() && !options.archive.empty() && !archive.store(course))
+        failed = true;
     return failed ? kExitSomeFailed : kExitAllLoaded;
 }
 

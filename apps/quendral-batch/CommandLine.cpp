@@ -7,11 +7,17 @@ namespace quendral::batch {
 const char* const kUsageLine
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
       "                      [--pdf KURSBERICHT.pdf] [--reports] PFAD...\n"
+      "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
+      "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
+      "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
       "Mehr dazu mit „quendral-batch --help“.\n";
 
 const char* const kHelpText
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
       "                      [--pdf KURSBERICHT.pdf] [--reports] PFAD...\n"
+      "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
+      "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
+      "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
       "\n"
       "Wertet viele Quendral-Antwortdateien ohne Fenster aus. Jeder PFAD ist eine\n"
       "Antwortdatei oder ein Ordner; aus einem Ordner werden dessen Dateien *.dat in\n"
@@ -40,6 +46,25 @@ const char* const kHelpText
       "  --reports       neben jede Antwortdatei ihre Detailauswertung schreiben\n"
       "                  (Quendral.dat: Quendral-Detail.txt), wie das Auswerteprogramm\n"
       "                  sie schreibt, wenn jeder bearbeitete Block einmal geöffnet wird\n"
+      "  --archiv ZIEL   das Kursarchiv ZIEL: eine SQLite-Datei oder eine Datenbank\n"
+      "                  auf einem PostgreSQL-Server,\n"
+      "                  postgresql://[BENUTZER@]RECHNER[:PORT]/DATENBANK; das Passwort\n"
+      "                  steht in ~/.pgpass oder in PGPASSWORD, nie in der Adresse.\n"
+      "                  Mit PFAD wird der Kurs ausgewertet wie sonst und zudem im\n"
+      "                  Archiv gespeichert (ein Kurs gleichen Namens wird ersetzt);\n"
+      "                  ohne PFAD werden archivierte Kurse ausgewertet, zusammen, mit\n"
+      "                  allen Ausgaben und der Spalte „Kurs“ vorn in der\n"
+      "                  Ergebnistabelle. Hält das Archiv andere Kurse, bekommt die\n"
+      "                  Blocktabelle „Archiv Mittelwert %“ und „Rang im Archiv“ und\n"
+      "                  ein „Schlüssel prüfen“, das auch für alle Kurse zusammen\n"
+      "                  gilt, den Zusatz „(auch im Archiv)“\n"
+      "  --kursname NAME der Name des Kurses im Archiv (sonst der Name des letzten\n"
+      "                  Ordners)\n"
+      "  --kurs NAME     ohne PFAD: nur den archivierten Kurs NAME auswerten; mehrfach\n"
+      "                  angegeben: diese Kurse zusammen (sonst alle)\n"
+      "  --kurse         die archivierten Kurse als Tabelle ausgeben: Kurs,\n"
+      "                  Gespeichert, Teilnehmer, die Mittelwerte der sechs Blöcke und\n"
+      "                  Gesamt %\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "\n"
       "„-“ als DATEI von --items, --blocks oder --pdf schreibt auf die Standardausgabe\n"
@@ -52,7 +77,9 @@ const char* const kHelpText
       "\n"
       "Rückgabewert: 0, wenn jede Datei gelesen wurde; 1, wenn eine Datei sich nicht\n"
       "lesen oder eine Ausgabe sich nicht schreiben ließ (je eine Zeile auf der\n"
-      "Fehlerausgabe); 2 bei einem falschen Aufruf.\n";
+      "Fehlerausgabe); 2 bei einem falschen Aufruf. Ist das Archiv nicht erreichbar\n"
+      "oder das Passwort falsch, steht das in einer Zeile auf der Fehlerausgabe, die\n"
+      "Tabellen werden trotzdem geschrieben, und der Rückgabewert ist 1.\n";
 
 namespace {
 
@@ -69,6 +96,29 @@ std::string quoted(std::string_view text)
     return "„" + std::string(text) + "“";
 }
 
+// What the archive's options do not allow together; empty when all is well.
+std::string archiveProblem(const BatchOptions& options)
+{
+    if (options.archive.empty()) {
+        if (options.listCourses || !options.courses.empty() || !options.courseName.empty())
+            return "--kurse, --kurs und --kursname gehen nur mit --archiv";
+        return {};
+    }
+    if (options.listCourses
+        && (!options.paths.empty() || !options.courses.empty() || !options.courseName.empty()
+            || !options.itemsFile.empty() || !options.blocksFile.empty() || !options.pdfFile.empty()
+            || options.reports))
+        return "--kurse listet nur die archivierten Kurse, ohne PFAD und ohne weitere Optionen "
+               "außer -o";
+    if (!options.paths.empty() && !options.courses.empty())
+        return "--kurs wählt archivierte Kurse aus und geht nicht zusammen mit PFAD";
+    if (options.paths.empty() && !options.listCourses && !options.courseName.empty())
+        return "--kursname nennt den Kurs, unter dem PFAD gespeichert wird; PFAD fehlt";
+    if (options.paths.empty() && options.reports)
+        return "--reports braucht Antwortdateien (PFAD)";
+    return {};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments)
@@ -83,6 +133,31 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     FileOption fileOptions[] = {{"-o", &options.resultsFile}, {"--items", &options.itemsFile},
         {"--blocks", &options.blocksFile}, {"--pdf", &options.pdfFile}};
     bool onlyPaths = false;
+    // The archive's options take a value, attached ("--kurs=NAME") or as the next argument.
+    struct ValueOption {
+        std::string_view name;
+        std::string* target;  // null: --kurs, which may be given again and again
+        bool given = false;
+    };
+    ValueOption valueOptions[] = {
+        {"--archiv", &options.archive}, {"--kursname", &options.courseName}, {"--kurs", nullptr}};
+    auto valueOf = [&](std::size_t& i, ValueOption& option, std::string_view rest) -> std::string {
+        if (option.target && option.given)
+            return quoted(option.name) + " ist mehrfach angegeben";
+        option.given = true;
+        std::string value;
+        if (!rest.empty())
+            value = std::string(rest.substr(1));
+        else if (i + 1 < arguments.size())
+            value = std::string(arguments[++i]);
+        if (value.empty())
+            return "zu " + quoted(option.name) + " fehlt der Name";
+        if (option.target)
+            *option.target = std::move(value);
+        else
+            options.courses.push_back(std::move(value));
+        return {};
+    };
 
     // The file name of an option, either attached ("--items=F", "-oF") or the next argument.
     auto fileOf = [&](std::size_t& i, FileOption& option, std::string_view attached,
@@ -117,7 +192,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
             options.reports = true;
             continue;
         }
+        if (argument == "--kurse") {
+            options.listCourses = true;
+            continue;
+        }
         std::string problem = "unbekannte Option " + quoted(argument);
+        for (ValueOption& option : valueOptions) {
+            const std::string_view rest = argument.substr(
+                argument.starts_with(option.name) ? option.name.size() : argument.size());
+            if (argument.starts_with(option.name) && (rest.empty() || rest.starts_with('='))) {
+                problem = valueOf(i, option, rest);
+                break;  // no file option's name begins like an archive option's
+            }
+        }
         for (FileOption& option : fileOptions) {
             const bool isShort = option.name.size() == 2;
             if (isShort && argument.starts_with(option.name) && !argument.starts_with("--")) {
@@ -136,7 +223,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
             return failure(std::move(problem));
     }
 
-    if (options.paths.empty())
+    if (std::string problem = archiveProblem(options); !problem.empty())
+        return failure(std::move(problem));
+    if (options.paths.empty() && options.archive.empty())
         return failure("keine Antwortdatei und kein Ordner angegeben");
     if (options.resultsFile == kStandardOutput)
         options.resultsFile.clear();

@@ -3,6 +3,9 @@
 // The batch program's command line:
 //   quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]
 //                  [--pdf KURSBERICHT.pdf] [--reports] PFAD...
+//   quendral-batch --archiv ZIEL [--kursname NAME] [Ausgaben] PFAD...
+//   quendral-batch --archiv ZIEL [--kurs NAME]... [Ausgaben]
+//   quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]
 
 #include "CourseOutputs.h"
 
@@ -24,6 +27,13 @@ struct BatchOptions {
     std::string pdfFile;  // empty: no course report; "-": on standard output
     bool reports = false;
     std::vector<std::string> paths;  // answer files and folders, in the given order
+    // The course archive (--archiv): with paths, the course is also stored, as `courseName`
+    // (empty: the last folder's name); without, the archived `courses` are evaluated (all
+    // when empty); with `listCourses`, the archived courses are listed instead.
+    std::string archive;
+    std::string courseName;
+    std::vector<std::string> courses;
+    bool listCourses = false;
 
     struct Output {
         const std::string* file;

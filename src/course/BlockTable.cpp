@@ -1,5 +1,7 @@
 #include "BlockTable.h"
 
+#include <iterator>
+
 namespace quendral::course {
 
 namespace {
@@ -17,11 +19,25 @@ constexpr Column kColumns[] = {
     {"Messfehler (Punkte)", CellKind::Number, 2},
 };
 
+constexpr Column kArchiveColumns[] = {
+    {"Archiv Mittelwert %", CellKind::Number, 1},
+    {"Rang im Archiv", CellKind::Number, 0},
+};
+
 }  // namespace
+
+BlockTable::BlockTable(const CourseStatistics& statistics, const ArchiveComparison* comparison)
+    : statistics_(statistics),
+      comparison_(comparison),
+      columns_(std::begin(kColumns), std::end(kColumns))
+{
+    if (comparison_)
+        columns_.insert(columns_.end(), std::begin(kArchiveColumns), std::end(kArchiveColumns));
+}
 
 std::span<const Column> BlockTable::columns() const
 {
-    return kColumns;
+    return columns_;
 }
 
 void BlockTable::cells(std::size_t row, std::vector<Cell>& cells) const
@@ -33,6 +49,10 @@ void BlockTable::cells(std::size_t row, std::vector<Cell>& cells) const
         numberCell(block.standardDeviation, 1), numberCell(block.minimum, 1),
         numberCell(block.maximum, 1), numberCell(block.alpha, 2),
         numberCell(block.measurementError, 2)};
+    if (comparison_) {
+        cells.push_back(numberCell(comparison_->archiveMean[row], 1));
+        cells.push_back(numberCell(comparison_->rank[row], 0));
+    }
 }
 
 }  // namespace quendral::course

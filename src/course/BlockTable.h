@@ -3,8 +3,10 @@
 // The block table: one row per block with its name as on its menu button, the number of
 // participants who worked it, mean, median, standard deviation (n - 1), minimum and maximum
 // of their percentages, Cronbach's alpha (KR-20) and the standard error of measurement in
-// points.
+// points. With a comparison with an archive, two columns more: "Archiv Mittelwert %" and
+// "Rang im Archiv".
 
+#include "ArchiveComparison.h"
 #include "CourseStatistics.h"
 #include "Table.h"
 
@@ -16,7 +18,9 @@ namespace quendral::course {
 
 class BlockTable final : public Table {
 public:
-    explicit BlockTable(const CourseStatistics& statistics) : statistics_(statistics) { }
+    // `comparison` may be null: the table without the archive's columns.
+    explicit BlockTable(
+        const CourseStatistics& statistics, const ArchiveComparison* comparison = nullptr);
 
     std::span<const Column> columns() const override;
     std::size_t rowCount() const override { return kBlockCount; }
@@ -25,6 +29,8 @@ public:
 
 private:
     const CourseStatistics& statistics_;
+    const ArchiveComparison* comparison_;
+    std::vector<Column> columns_;
 };
 
 }  // namespace quendral::course

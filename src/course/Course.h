@@ -6,10 +6,12 @@
 
 #include "AnswerFiles.h"
 #include "AnswerRecord.h"
+#include "ArchiveComparison.h"
 #include "CourseStatistics.h"
 #include "FileIdentity.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ struct Course {
     // Every file loaded or tried, by identity: outputs never take their place, whatever
     // they are called by then.
     FileIdSet fileIds;
+    // Participants taken from an archive: the course each was stored as, alongside `paths`
+    // (the results table then starts with "Kurs"); empty for answer files.
+    std::vector<std::string> courseNames;
+    // How the course compares with the other courses of an archive; none without one.
+    std::optional<ArchiveComparison> comparison;
 };
 
 struct CourseLoading {

@@ -13,11 +13,13 @@ const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
         }},
     {CourseOutput::Items, "fragen.csv", "Itemanalyse", "die",
         [](const Course& course) -> std::unique_ptr<Table> {
-            return std::make_unique<ItemAnalysis>(course.statistics);
+            return std::make_unique<ItemAnalysis>(
+                course.statistics, course.comparison ? &*course.comparison : nullptr);
         }},
     {CourseOutput::Blocks, "bloecke.csv", "Blocktabelle", "die",
         [](const Course& course) -> std::unique_ptr<Table> {
-            return std::make_unique<BlockTable>(course.statistics);
+            return std::make_unique<BlockTable>(
+                course.statistics, course.comparison ? &*course.comparison : nullptr);
         }},
     {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},
 }};

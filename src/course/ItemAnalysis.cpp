@@ -24,9 +24,19 @@ constexpr Column kColumns[ItemAnalysis::kColumnCount] = {
     {"Hinweis", CellKind::Text},
 };
 
+// The notes' text, "Schlüssel prüfen" marked where the archive's pool agrees.
+std::string notesOf(unsigned notes, bool alsoInArchive)
+{
+    std::string text = noteText(notes);
+    if (alsoInArchive && (notes & kNoteCheckKey) != 0)
+        text.insert(noteText(kNoteCheckKey).size(), " (auch im Archiv)");
+    return text;
+}
+
 }  // namespace
 
-ItemAnalysis::ItemAnalysis(const CourseStatistics& statistics) : statistics_(statistics)
+ItemAnalysis::ItemAnalysis(const CourseStatistics& statistics, const ArchiveComparison* comparison)
+    : statistics_(statistics), comparison_(comparison)
 {
     for (std::size_t row = 0; row < kOptionCount; ++row) {
         const OptionPlace place = optionPlace(kFirstOptionByte + row);
@@ -60,7 +70,8 @@ void ItemAnalysis::cells(std::size_t row, std::vector<Cell>& cells) const
     cells[kTicked] = numberCell(percentOf(option.ticked, worked), 1);
     cells[kDiscrimination] = numberCell(option.discrimination, 2);
     cells[kUpperLowerIndex] = numberCell(option.upperLowerIndex, 2);
-    cells[kNotes] = textCell(noteText(option.notes));
+    cells[kNotes]
+        = textCell(notesOf(option.notes, comparison_ && comparison_->checkKeyInPool[row]));
 }
 
 }  // namespace quendral::course

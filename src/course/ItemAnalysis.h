@@ -4,7 +4,10 @@
 // text and the key's state, the number of participants who worked its block, the share of
 // them whose tick agrees with the key, the share who ticked it, the option's Trennschärfe
 // (corrected item-rest correlation), its upper-lower index of the 27 % groups and its notes.
+// With a comparison with an archive, a "Schlüssel prüfen" that holds in the pool of the
+// course and the archive as well reads "Schlüssel prüfen (auch im Archiv)".
 
+#include "ArchiveComparison.h"
 #include "Course.h"
 #include "Table.h"
 
@@ -33,7 +36,9 @@ public:
         kColumnCount
     };
 
-    explicit ItemAnalysis(const CourseStatistics& statistics);
+    // `comparison` may be null: notes as the course alone gives them.
+    explicit ItemAnalysis(
+        const CourseStatistics& statistics, const ArchiveComparison* comparison = nullptr);
 
     std::span<const Column> columns() const override;
     std::size_t rowCount() const override { return kOptionCount; }
@@ -42,6 +47,7 @@ public:
 
 private:
     const CourseStatistics& statistics_;
+    const ArchiveComparison* comparison_;
     std::array<std::string, kOptionCount> questionTexts_;  // blanks collapsed
 };
 

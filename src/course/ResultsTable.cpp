@@ -21,9 +21,16 @@ constexpr std::array<Column, 3 + kBlockCount> kColumns = [] {
 
 }  // namespace
 
+ResultsTable::ResultsTable(const Course& course) : course_(course)
+{
+    if (!course_.courseNames.empty())
+        columns_.push_back({"Kurs", CellKind::Text});
+    columns_.insert(columns_.end(), kColumns.begin(), kColumns.end());
+}
+
 std::span<const Column> ResultsTable::columns() const
 {
-    return kColumns;
+    return columns_;
 }
 
 // From the block totals of the course statistics, which are the scoring's counts.
@@ -48,6 +55,8 @@ void ResultsTable::cells(std::size_t row, std::vector<Cell>& cells) const
     }
     cells[1 + kBlockCount] = countCell(points);
     cells[2 + kBlockCount] = countCell(options);
+    if (!course_.courseNames.empty())
+        cells.insert(cells.begin(), textCell(course_.courseNames[row]));
 }
 
 }  // namespace quendral::course

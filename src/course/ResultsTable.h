@@ -2,7 +2,8 @@
 
 // The results table: one row per participant with the path of the answer file, the
 // percentage of each worked block (an empty cell for a block not worked), the agreeing
-// options over the worked blocks and the number of options in them.
+// options over the worked blocks and the number of options in them. Participants from an
+// archive (Course::courseNames) come with their course in a first column "Kurs".
 
 #include "Course.h"
 #include "Table.h"
@@ -14,7 +15,7 @@ namespace quendral::course {
 
 class ResultsTable final : public Table {
 public:
-    explicit ResultsTable(const Course& course) : course_(course) { }
+    explicit ResultsTable(const Course& course);
 
     std::span<const Column> columns() const override;
     std::size_t rowCount() const override { return course_.records.size(); }
@@ -22,6 +23,7 @@ public:
 
 private:
     const Course& course_;
+    std::vector<Column> columns_;
 };
 
 }  // namespace quendral::course

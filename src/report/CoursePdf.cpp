@@ -86,11 +86,23 @@ void drawTitle(Pages& pages, const Course& course, const QString& date)
             QStringLiteral("  %1 (%2)").arg(fromUtf8(file.path), fromUtf8(file.reason)), small);
 }
 
+QString archiveExplanation()
+{
+    return QStringLiteral(
+        "Archiv Mittelwert %: der Mittelwert des Blocks über alle Teilnehmer der anderen Kurse "
+        "im Archiv. Rang im Archiv: der Anteil der anderen Kurse im Archiv, deren Mittelwert "
+        "im Block kleiner ist, gleiche Mittelwerte zur Hälfte gezählt (0 bis 100). „Schlüssel "
+        "prüfen (auch im Archiv)“: der Hinweis gilt auch für diesen Kurs und die anderen Kurse "
+        "zusammen.");
+}
+
 void drawBlocks(Pages& pages, const Course& course, const ReportCharts& charts)
 {
     pages.heading(QStringLiteral("Blöcke"));
-    const BlockTable blocks(course.statistics);
+    const BlockTable blocks(course.statistics, course.comparison ? &*course.comparison : nullptr);
     TableDrawer(pages, blocks, TableDrawer::LongText::Wrap, 9).draw();
+    if (course.comparison)
+        pages.paragraph(archiveExplanation(), reportFont(8), Qt::black, pages.mm(2));
     drawChart(pages, charts.boxPlot);
     pages.paragraph(
         QStringLiteral("Boxplot der Prozente, die die Teilnehmer im Block erreicht haben: die Box "
@@ -132,7 +144,7 @@ void drawNotes(Pages& pages, const Course& course)
 {
     pages.newPage();
     pages.heading(QStringLiteral("Optionen mit Hinweis"));
-    const ItemAnalysis items(course.statistics);
+    const ItemAnalysis items(course.statistics, course.comparison ? &*course.comparison : nullptr);
     std::vector<Cell> cells;
     const QFont bold = reportFont(9, true);
     const QFont plain = reportFont(9);
