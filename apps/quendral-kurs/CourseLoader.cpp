@@ -3,12 +3,15 @@
 #include "CourseFolder.h"
 
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QPromise>
-#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace quendral::kurs {
 
@@ -16,26 +19,41 @@ using course::CourseFolder;
 
 namespace {
 
-// Watches are added a slice at a time, so that a large folder does not hold up the window
-// (about 16 µs a file).
-constexpr qsizetype kWatchesPerSlice = 500;
+// Without a watch the folder is looked at again after ten times as long as a scan takes,
+// so that the worker is busy a tenth of the time at most, and the window's thread, which
+// only takes up what changed, far less; within these bounds.
+constexpr int kLeastPollMs = 2000;
+constexpr int kMostPollMs = 60000;
+// A folder that is gone is looked for this often.
+constexpr int kLookForMs = 1000;
+
+bool isFolder(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 }  // namespace
 
 struct CourseLoader::Outcome {
     CourseFolder::Scan scan = CourseFolder::Scan::Cancelled;
     std::shared_ptr<const CourseSnapshot> snapshot;  // when the scan changed something
-    std::vector<std::string> files;  // the answer files, after a complete scan
+    std::optional<CourseFolder::Clock::time_point> rescanDue;
 };
 
 CourseLoader::CourseLoader(QObject* parent) : QObject(parent)
 {
     threads_.setMaxThreadCount(1);
-    settle_.setSingleShot(true);
+    for (QTimer* timer : {&settle_, &due_})
+        timer->setSingleShot(true);
     settle_.setInterval(kSettleMs);
-    connect(&settle_, &QTimer::timeout, this, &CourseLoader::reload);
-    watchTimer_.setInterval(0);
-    connect(&watchTimer_, &QTimer::timeout, this, &CourseLoader::addPendingWatches);
+    connect(&settle_, &QTimer::timeout, this, [this] { ask(Kind::Rescan); });
+    connect(&due_, &QTimer::timeout, this, [this] { ask(Kind::Rescan); });
+    connect(&poll_, &QTimer::timeout, this, [this] { ask(Kind::Rescan); });
+    lookFor_.setInterval(kLookForMs);
+    connect(&lookFor_, &QTimer::timeout, this, &CourseLoader::lookForFolder);
+    connect(&watch_, &FolderWatch::changed, this, &CourseLoader::scheduleRescan);
+    connect(&watch_, &FolderWatch::gone, this, &CourseLoader::folderGone);
     connect(&job_, &QFutureWatcherBase::finished, this, &CourseLoader::finished);
     connect(&job_, &QFutureWatcherBase::progressValueChanged, this,
         [this](int value) { emit progress(value, job_.progressMaximum()); });
@@ -49,7 +67,12 @@ CourseLoader::~CourseLoader()
 
 void CourseLoader::open(const QString& folder)
 {
-    const Request request{folder, true};
+    open(QFile::encodeName(folder).toStdString(), folder);
+}
+
+void CourseLoader::open(const std::string& folder, const QString& shown)
+{
+    const Request request{folder, shown, Kind::Open};
     if (!busy()) {
         start(request);
         return;
@@ -60,15 +83,21 @@ void CourseLoader::open(const QString& folder)
 
 void CourseLoader::reload()
 {
-    if (folder_.isEmpty() && !(busy() && running_.newFolder))
+    ask(Kind::Reread);
+}
+
+void CourseLoader::ask(Kind kind)
+{
+    if (!shown_ && !(busy() && running_.kind == Kind::Open))
         return;
     if (busy()) {
-        // Taken up when the scan that runs is done; a folder waiting to be opened comes first.
-        if (!next_)
-            next_ = Request{{}, false};
+        // Taken up when the scan that runs is done; a folder waiting to be opened comes
+        // first, and a reading of every file covers a rescan.
+        if (!next_ || (next_->kind == Kind::Rescan && kind == Kind::Reread))
+            next_ = Request{{}, {}, kind};
         return;
     }
-    start(Request{{}, false});
+    start(Request{{}, {}, kind});
 }
 
 void CourseLoader::cancel()
@@ -79,29 +108,31 @@ void CourseLoader::cancel()
 
 bool CourseLoader::start(const Request& request)
 {
-    if (!request.newFolder && !shown_)
+    const bool opening = request.kind == Kind::Open;
+    if (!opening && !shown_)
         return false;
     running_ = request;
-    std::shared_ptr<CourseFolder> folder = request.newFolder
-        ? std::make_shared<CourseFolder>(QFile::encodeName(request.folder).toStdString())
-        : shown_;
-    const QString name = request.newFolder ? request.folder : folder_;
-    job_.setFuture(
-        QtConcurrent::run(&threads_, [folder, name](QPromise<std::shared_ptr<Outcome>>& promise) {
+    std::shared_ptr<CourseFolder> folder
+        = opening ? std::make_shared<CourseFolder>(request.folder) : shown_;
+    const QString name = opening ? request.shown : shownName_;
+    const bool everyFile = request.kind == Kind::Reread;
+    scanClock_.start();
+    job_.setFuture(QtConcurrent::run(
+        &threads_, [folder, name, everyFile](QPromise<std::shared_ptr<Outcome>>& promise) {
             auto outcome = std::make_shared<Outcome>();
             int range = -1;
-            outcome->scan = folder->scan([&](std::size_t done, std::size_t total) {
+            const CourseFolder::Progress progress = [&](std::size_t done, std::size_t total) {
                 if (int(total) != range) {
                     range = int(total);
                     promise.setProgressRange(0, range);
                 }
                 promise.setProgressValue(int(done));
                 return !promise.isCanceled();
-            });
+            };
+            outcome->scan = everyFile ? folder->rereadAll(progress) : folder->scan(progress);
             if (outcome->scan == CourseFolder::Scan::Changed)
                 outcome->snapshot = makeCourseSnapshot(name, folder->course());
-            if (outcome->scan != CourseFolder::Scan::Cancelled)
-                outcome->files = folder->files();
+            outcome->rescanDue = folder->rescanDue();
             promise.addResult(std::move(outcome));
         }));
     scanning_ = std::move(folder);
@@ -115,18 +146,33 @@ void CourseLoader::finished()
     const std::shared_ptr<Outcome> outcome
         = job_.future().resultCount() > 0 ? job_.result() : nullptr;
     const Request done = running_;
+    const qint64 tookMs = scanClock_.elapsed();
     std::shared_ptr<CourseFolder> scanned = std::exchange(scanning_, nullptr);
     if (!outcome || outcome->scan == CourseFolder::Scan::Cancelled) {
-        emit cancelled(done.newFolder ? done.folder : folder_, done.newFolder);
+        emit cancelled(done.kind == Kind::Open ? done.shown : shownName_, done.kind == Kind::Open);
     } else {
-        if (done.newFolder) {
+        if (done.kind == Kind::Open) {
             shown_ = std::move(scanned);
             folder_ = done.folder;
-            watch(folder_);
+            shownName_ = done.shown;
+            settle_.stop();
+            follow();
+        }
+        // A poll costs what a scan costs: its interval keeps the share of time it takes low.
+        pollMs_ = std::clamp(
+            int(std::ceil(double(tookMs) * 10 / 1000)) * 1000, kLeastPollMs, kMostPollMs);
+        if (poll_.isActive() && poll_.interval() != pollMs_) {
+            poll_.start(pollMs_);
+            emit followingChanged();
         }
         if (outcome->snapshot)
             emit loaded(outcome->snapshot);
-        watchFiles(outcome->files, done.newFolder);
+        due_.stop();
+        if (outcome->rescanDue) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *outcome->rescanDue - CourseFolder::Clock::now());
+            due_.start(int(std::clamp<std::int64_t>(wait.count(), 0, kMostPollMs)));
+        }
     }
     while (next_) {
         if (start(*std::exchange(next_, std::nullopt)))
@@ -135,59 +181,55 @@ void CourseLoader::finished()
     emit busyChanged(false);
 }
 
-void CourseLoader::watch(const QString& folder)
-{
-    watcher_ = std::make_unique<QFileSystemWatcher>();
-    pendingWatches_.clear();
-    unwatchable_.clear();
-    watchTimer_.stop();
-    settle_.stop();
-    // The folder tells of files added, removed and renamed; each file's own watch tells of
-    // a file written in place (a file still being written, one replaced in place).
-    watcher_->addPath(folder);
-    connect(
-        watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &CourseLoader::scheduleRescan);
-    connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this, &CourseLoader::scheduleRescan);
-}
-
-void CourseLoader::watchFiles(const std::vector<std::string>& files, bool verify)
-{
-    if (!watcher_)
-        return;
-    const QStringList watchedList = watcher_->files();
-    QSet<QString> stale(watchedList.begin(), watchedList.end());
-    pendingWatches_.clear();
-    for (const std::string& file : files) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(file));
-        if (!stale.remove(path) && !unwatchable_.contains(path))
-            pendingWatches_.append(path);
-    }
-    if (!stale.isEmpty())
-        watcher_->removePaths(QStringList(stale.begin(), stale.end()));
-    if (!pendingWatches_.isEmpty() || verify)
-        watchTimer_.start();
-}
-
-void CourseLoader::addPendingWatches()
-{
-    const QStringList slice = pendingWatches_.mid(0, kWatchesPerSlice);
-    pendingWatches_.remove(0, slice.size());
-    // A file that cannot be watched (no watches left) is not tried again and again.
-    for (const QString& failed : watcher_->addPaths(slice))
-        unwatchable_.insert(failed);
-    if (!pendingWatches_.isEmpty())
-        return;
-    watchTimer_.stop();
-    // A file written between its scan and its watch would go unseen (and so would the
-    // folder, between its first scan and its watch): one more look.
-    scheduleRescan();
-}
-
 void CourseLoader::scheduleRescan()
 {
     // Gathered, not postponed: a folder that keeps changing is still scanned every moment.
     if (!settle_.isActive())
         settle_.start();
+}
+
+// Watched by the kernel where it can; else looked at now and then. A change between the
+// scan and the watch would go unseen: one more look once the watch is there.
+void CourseLoader::follow()
+{
+    lookFor_.stop();
+    poll_.stop();
+    int error = 0;
+    if (watch_.watch(folder_, error)) {
+        setFollowing(Following::Watching);
+    } else if (!isFolder(folder_)) {
+        folderGone();
+        return;
+    } else {
+        poll_.start(std::max(pollMs_, kLeastPollMs));
+        setFollowing(Following::Looking);
+    }
+    scheduleRescan();
+}
+
+void CourseLoader::setFollowing(Following following)
+{
+    if (following_ == following)
+        return;
+    following_ = following;
+    emit followingChanged();
+}
+
+// Removed or renamed: the scan shows the folder as unreadable and no participants, and the
+// folder is read again once its name leads to a folder again.
+void CourseLoader::folderGone()
+{
+    watch_.stop();
+    poll_.stop();
+    setFollowing(Following::Gone);
+    lookFor_.start();
+    scheduleRescan();
+}
+
+void CourseLoader::lookForFolder()
+{
+    if (isFolder(folder_))
+        follow();
 }
 
 }  // namespace quendral::kurs

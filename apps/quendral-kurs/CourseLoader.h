@@ -1,24 +1,27 @@
 #pragma once
 
-// Loads a course folder off the GUI thread and keeps it live: the folder and each of its
-// answer files are watched, changes are gathered for a moment, and a new scan reads only
-// the files that changed. Results arrive on the GUI thread as whole snapshots; a scan that
-// changed nothing gives none. One scan runs at a time; what is asked for meanwhile waits
-// for it (a folder chosen while another loads cancels that load first).
+// Loads a course folder off the window's thread and keeps it live. The folder and its
+// subfolders are watched (FolderWatch); a change is gathered for a moment, and a new scan
+// then reads only the files that changed. Where the kernel gives no watch, the folder is
+// looked at every few seconds instead, at a cost bounded by how long a scan takes; a folder
+// that is removed or renamed is shown as gone and read again once it is back. Results
+// arrive on the window's thread as whole snapshots; a scan that changed nothing gives none.
+// One scan runs at a time; what is asked for meanwhile waits for it (a folder chosen while
+// another loads cancels that load first).
 
 #include "CourseSnapshot.h"
+#include "FolderWatch.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
-
-class QFileSystemWatcher;
+#include <string>
 
 namespace quendral::course {
 class CourseFolder;
@@ -32,24 +35,35 @@ public:
     explicit CourseLoader(QObject* parent = nullptr);
     ~CourseLoader() override;
 
-    // Loads `folder` afresh and watches it once it has loaded.
+    // Loads `folder` (its path as bytes; `shown` is its name for people) afresh and follows
+    // it once it has loaded.
+    void open(const std::string& folder, const QString& shown);
     void open(const QString& folder);
-    // Reads again what has changed in the folder shown.
+    // Reads every file of the folder shown again, whatever its times say (F5).
     void reload();
     // Stops the scan that runs: what was shown stays.
     void cancel();
 
     // A scan runs, or its result is still to be taken up.
     bool busy() const { return scanning_ != nullptr; }
-    // Nothing to do until the folder changes: no scan, no change gathered, every file watched.
-    bool idle() const
-    {
-        return !busy() && !settle_.isActive() && !watchTimer_.isActive() && !next_;
-    }
+    // Nothing to do until the folder changes: no scan, no change gathered. Files read while
+    // their times were too fresh to be trusted may still be read once more, which changes
+    // nothing unless they changed.
+    bool idle() const { return !busy() && !settle_.isActive() && !next_; }
     // The folder whose course was delivered last; empty before the first.
-    const QString& folder() const { return folder_; }
+    const QString& folder() const { return shownName_; }
     // The loader's own thread: Qt's drawing shares the global pool.
     QThreadPool* threads() { return &threads_; }
+
+    // How the folder shown is followed.
+    enum class Following {
+        Nothing,  // no folder shown yet
+        Watching,  // the kernel tells of every change
+        Looking,  // no watch to be had: looked at every pollSeconds()
+        Gone  // the folder's name leads nowhere: looked for every second
+    };
+    Following following() const { return following_; }
+    int pollSeconds() const { return pollMs_ / 1000; }
 
     // How long changes are gathered before the folder is scanned again.
     static constexpr int kSettleMs = 100;
@@ -60,34 +74,48 @@ signals:
     void progress(int done, int total);
     // A scan of `folder` was cancelled; `newFolder`: the folder was not shown yet.
     void cancelled(const QString& folder, bool newFolder);
+    // following() changed.
+    void followingChanged();
 
 private:
+    enum class Kind {
+        Open,  // a folder not shown yet
+        Rescan,  // the files whose stamps changed
+        Reread  // every file
+    };
     struct Request {
-        QString folder;
-        bool newFolder;  // a folder to open, not the one shown to read again
+        std::string folder;  // for Open
+        QString shown;
+        Kind kind;
     };
     struct Outcome;
 
     bool start(const Request& request);
     void finished();
-    void watch(const QString& folder);
-    void watchFiles(const std::vector<std::string>& files, bool verify);
-    void addPendingWatches();
+    void ask(Kind kind);
     // Reads the folder again a moment from now, gathering the changes until then.
     void scheduleRescan();
+    void follow();
+    void setFollowing(Following following);
+    void folderGone();
+    void lookForFolder();
 
-    QString folder_;
-    std::shared_ptr<course::CourseFolder> shown_;  // the folder of the views delivered
+    std::string folder_;
+    QString shownName_;
+    std::shared_ptr<course::CourseFolder> shown_;  // the folder of the snapshots delivered
     std::shared_ptr<course::CourseFolder> scanning_;
     Request running_{};
     std::optional<Request> next_;
     QThreadPool threads_;
     QFutureWatcher<std::shared_ptr<Outcome>> job_;
-    std::unique_ptr<QFileSystemWatcher> watcher_;
-    QStringList pendingWatches_;
-    QSet<QString> unwatchable_;
-    QTimer watchTimer_;
-    QTimer settle_;
+    QElapsedTimer scanClock_;
+    FolderWatch watch_;
+    Following following_ = Following::Nothing;
+    int pollMs_ = 0;
+    QTimer settle_;  // changes gathered
+    QTimer due_;  // a file the last scan could not take as final
+    QTimer poll_;  // no watch: the folder looked at now and then
+    QTimer lookFor_;  // the folder gone: looked for
 };
 
 }  // namespace quendral::kurs

@@ -43,6 +43,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace quendral::kurs {
 
 namespace {
@@ -166,6 +168,7 @@ CourseWindow::CourseWindow(QWidget* parent)
     connect(loader_, &CourseLoader::loaded, this, &CourseWindow::showSnapshot);
     connect(loader_, &CourseLoader::busyChanged, this, &CourseWindow::loadingChanged);
     connect(loader_, &CourseLoader::cancelled, this, &CourseWindow::loadCancelled);
+    connect(loader_, &CourseLoader::followingChanged, this, &CourseWindow::updateFollowing);
     connect(loader_, &CourseLoader::progress, this, [this](int done, int total) {
         progress_->progress(ProgressPanel::Job::Loading, done, total);
     });
@@ -254,6 +257,9 @@ void CourseWindow::createStatusBar()
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("summary"));
     statusBar()->addWidget(summary_, 1);
+    following_ = new QLabel;
+    following_->setObjectName(QStringLiteral("following"));
+    statusBar()->addWidget(following_);
     progress_ = new ProgressPanel;
     statusBar()->addPermanentWidget(progress_);
     connect(progress_, &ProgressPanel::cancelRequested, this, &CourseWindow::cancel);
@@ -266,6 +272,36 @@ void CourseWindow::openFolder(const QString& folder)
         return;
     }
     loader_->open(folder);
+}
+
+void CourseWindow::openFolder(const std::string& folder)
+{
+    const QString shown = QString::fromStdString(shownName(folder));
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        warn(QStringLiteral("„%1“ ist kein Ordner.").arg(shown));
+        return;
+    }
+    loader_->open(folder, shown);
+}
+
+void CourseWindow::updateFollowing()
+{
+    switch (loader_->following()) {
+    case CourseLoader::Following::Looking:
+        following_->setText(
+            QStringLiteral("Änderungen werden alle %1 s gesucht").arg(loader_->pollSeconds()));
+        break;
+    case CourseLoader::Following::Gone:
+        following_->setText(QStringLiteral("Der Ordner „%1“ ist nicht mehr da; er wird wieder "
+                                           "gelesen, sobald es ihn gibt.")
+                                .arg(loader_->folder()));
+        break;
+    case CourseLoader::Following::Nothing:
+    case CourseLoader::Following::Watching:
+        following_->clear();
+        break;
+    }
 }
 
 void CourseWindow::chooseFolder()

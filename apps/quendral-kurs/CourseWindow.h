@@ -44,6 +44,8 @@ public:
     // Loads `folder` and shows it once loaded; a path that is no folder is refused with a
     // message.
     void openFolder(const QString& folder);
+    // The same for a folder named by its bytes (the command line), which need not be UTF-8.
+    void openFolder(const std::string& folder);
     // Asks for a folder ("Ordner öffnen") and opens it.
     void chooseFolder();
 
@@ -85,6 +87,7 @@ private:
     void outputFinished(const QString& problem);
     void cancel(ProgressPanel::Job job);
     void updateSummary();
+    void updateFollowing();
     void updateActions();
     void warn(const QString& text);
 
@@ -102,6 +105,7 @@ private:
     ItemMapTab* itemMap_;
 
     QLabel* summary_;
+    QLabel* following_;
     ProgressPanel* progress_;
 
     QAction* openAction_;

@@ -55,6 +55,39 @@ std::string oneLine(std::string_view text)
     return result;
 }
 
+std::string shownName(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string result;
+    result.reserve(bytes.size());
+    auto escape = [&](unsigned char u) {
+        result += "\\x";
+        result += kHex[u >> 4];
+        result += kHex[u & 0xF];
+    };
+    for (std::size_t at = 0; at < bytes.size();) {
+        // The length of the UTF-8 character starting here, 0 when none starts here.
+        const auto u = static_cast<unsigned char>(bytes[at]);
+        std::size_t length = u < 0x80 ? 1
+            : (u >> 5) == 0x6         ? 2
+            : (u >> 4) == 0xE         ? 3
+            : (u >> 3) == 0x1E        ? 4
+                                      : 0;
+        if (length > 1 && at + length <= bytes.size()
+            && QUtf8StringView(bytes.data() + at, qsizetype(length)).isValidUtf8()) {
+            result.append(bytes, at, length);
+            at += length;
+            continue;
+        }
+        if (length == 1 && u >= 0x20 && u != 0x7F)
+            result += char(u);
+        else
+            escape(u);
+        ++at;
+    }
+    return result;
+}
+
 std::string germanList(const std::vector<std::string>& names)
 {
     std::string text;

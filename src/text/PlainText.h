@@ -17,6 +17,11 @@ std::string validUtf8(std::string_view text);
 // character written as an escape ("\n", "\t", "\x1b"), so a name cannot break the line.
 std::string oneLine(std::string_view text);
 
+// A file name for people: valid UTF-8 as it is, every byte that is no part of a UTF-8
+// character written as "\xff" and every control character as an escape, so that a name
+// that is not UTF-8 can still be told apart and typed again.
+std::string shownName(std::string_view bytes);
+
 // "A und B", "A, B und C": names joined as a German sentence does.
 std::string germanList(const std::vector<std::string>& names);
 

@@ -6,6 +6,7 @@
 // never taken half old, half new.
 
 #include "AnswerRecords.h"
+#include "Ext2Mount.h"
 #include "CourseFolder.h"
 
 #include "AnswerFiles.h"
@@ -218,29 +219,16 @@ protected:
         root_ = pattern;
         folder_ = root_ / "kurs";
         if (GetParam() == Times::Ext2Image) {
-            if (::geteuid() != 0)
-                GTEST_SKIP() << "mounting a file system image needs the superuser";
-            const fs::path image = root_ / "ext2.img";
-            fs::create_directory(root_ / "mnt");
-            const std::string make = "truncate -s 8M '" + image.string()
-                + "' && mkfs.ext2 -q -F -I 128 '" + image.string() + "' >/dev/null 2>&1";
-            const std::string mount = "mount -o loop '" + image.string() + "' '"
-                + (root_ / "mnt").string() + "' >/dev/null 2>&1";
-            if (std::system(make.c_str()) != 0 || std::system(mount.c_str()) != 0)
-                GTEST_SKIP() << "no ext2 image can be mounted here (loop devices or mount "
-                                "not allowed)";
-            mounted_ = true;
-            folder_ = root_ / "mnt/kurs";
+            mount_ = std::make_unique<test::Ext2Mount>(root_);
+            if (!mount_->mounted())
+                GTEST_SKIP() << mount_->reason();
+            folder_ = mount_->path() / "kurs";
         }
         fs::create_directory(folder_);
     }
     void TearDown() override
     {
-        if (mounted_) {
-            const std::string mnt = (root_ / "mnt").string();
-            if (std::system(("umount '" + mnt + "' 2>/dev/null").c_str()) != 0)
-                std::system(("umount -l '" + mnt + "'").c_str());
-        }
+        mount_.reset();
         fs::remove_all(root_);
     }
 
@@ -283,7 +271,7 @@ protected:
 
     fs::path root_;
     fs::path folder_;
-    bool mounted_ = false;
+    std::unique_ptr<test::Ext2Mount> mount_;
 };
 
 // Records that differ in many bytes, so that a mix of two shows.
