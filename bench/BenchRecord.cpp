@@ -54,7 +54,7 @@ std::string reportOf(AnswerRecord record, int firstBlock, int lastBlock)
     const std::string path
         = benchFiles().dir.filePath(QStringLiteral("expected-Detail.txt")).toStdString();
     static batch::ReportWriter writer;
-    return writer.write(path, record) == 0 ? fileContents(path) : std::string();
+    return writer.write(path, record, FileIdSet{}) == 0 ? fileContents(path) : std::string();
 }
 
 }  // namespace

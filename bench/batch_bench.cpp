@@ -189,7 +189,7 @@ void floorListReadAndWriteReports(benchmark::State& state)
         const std::string base = c.folder + name;
         AnswerRecord record;
         if (!loadAnswerRecord(base + ".dat", record).ok()
-            || writer.write(c.out + "/bericht.txt", record) != 0) {
+            || writer.write(c.out + "/bericht.txt", record, FileIdSet{}) != 0) {
             state.SkipWithError("the reports could not be made beforehand");
             return;
         }
