@@ -1,5 +1,6 @@
 #include "CourseLoader.h"
 
+#include "CourseComparison.h"
 #include "CourseFolder.h"
 
 #include <QFile>
@@ -86,14 +87,21 @@ void CourseLoader::reload()
     ask(Kind::Reread);
 }
 
+void CourseLoader::compareWith(std::shared_ptr<const std::vector<archive::ArchivedCourse>> others)
+{
+    others_ = std::move(others);
+    ask(Kind::Remake);
+}
+
 void CourseLoader::ask(Kind kind)
 {
     if (!shown_ && !(busy() && running_.kind == Kind::Open))
         return;
     if (busy()) {
         // Taken up when the scan that runs is done; a folder waiting to be opened comes
-        // first, and a reading of every file covers a rescan.
-        if (!next_ || (next_->kind == Kind::Rescan && kind == Kind::Reread))
+        // first, a reading of every file covers a rescan, and either makes the snapshot.
+        if (!next_ || next_->kind == Kind::Remake
+            || (next_->kind == Kind::Rescan && kind == Kind::Reread))
             next_ = Request{{}, {}, kind};
         return;
     }
@@ -115,10 +123,10 @@ bool CourseLoader::start(const Request& request)
     std::shared_ptr<CourseFolder> folder
         = opening ? std::make_shared<CourseFolder>(request.folder) : shown_;
     const QString name = opening ? request.shown : shownName_;
-    const bool everyFile = request.kind == Kind::Reread;
+    const Kind kind = request.kind;
     scanClock_.start();
-    job_.setFuture(QtConcurrent::run(
-        &threads_, [folder, name, everyFile](QPromise<std::shared_ptr<Outcome>>& promise) {
+    job_.setFuture(QtConcurrent::run(&threads_,
+        [folder, name, kind, others = others_](QPromise<std::shared_ptr<Outcome>>& promise) {
             auto outcome = std::make_shared<Outcome>();
             int range = -1;
             const CourseFolder::Progress progress = [&](std::size_t done, std::size_t total) {
@@ -129,9 +137,15 @@ bool CourseLoader::start(const Request& request)
                 promise.setProgressValue(int(done));
                 return !promise.isCanceled();
             };
-            outcome->scan = everyFile ? folder->rereadAll(progress) : folder->scan(progress);
-            if (outcome->scan == CourseFolder::Scan::Changed)
-                outcome->snapshot = makeCourseSnapshot(name, folder->course());
+            outcome->scan = kind == Kind::Reread ? folder->rereadAll(progress)
+                : kind == Kind::Remake           ? CourseFolder::Scan::Changed
+                                                 : folder->scan(progress);
+            if (outcome->scan == CourseFolder::Scan::Changed) {
+                course::Course course = folder->course();
+                if (others && !others->empty())
+                    course.comparison = archive::compareWithArchive(course, *others);
+                outcome->snapshot = makeCourseSnapshot(name, std::move(course));
+            }
             outcome->rescanDue = folder->rescanDue();
             promise.addResult(std::move(outcome));
         }));

@@ -9,6 +9,7 @@
 // One scan runs at a time; what is asked for meanwhile waits for it (a folder chosen while
 // another loads cancels that load first).
 
+#include "Archive.h"
 #include "CourseSnapshot.h"
 #include "FolderWatch.h"
 
@@ -43,6 +44,9 @@ public:
     void reload();
     // Stops the scan that runs: what was shown stays.
     void cancel();
+    // The archived courses each snapshot from now on is compared with (none: no comparison);
+    // the snapshot shown is made again with them.
+    void compareWith(std::shared_ptr<const std::vector<archive::ArchivedCourse>> others);
 
     // A scan runs, or its result is still to be taken up.
     bool busy() const { return scanning_ != nullptr; }
@@ -81,7 +85,8 @@ private:
     enum class Kind {
         Open,  // a folder not shown yet
         Rescan,  // the files whose stamps changed
-        Reread  // every file
+        Reread,  // every file
+        Remake  // no file: the snapshot made again (another comparison)
     };
     struct Request {
         std::string folder;  // for Open
@@ -102,6 +107,7 @@ private:
 
     std::string folder_;
     QString shownName_;
+    std::shared_ptr<const std::vector<archive::ArchivedCourse>> others_;
     std::shared_ptr<course::CourseFolder> shown_;  // the folder of the snapshots delivered
     std::shared_ptr<course::CourseFolder> scanning_;
     Request running_{};

@@ -17,8 +17,10 @@ std::shared_ptr<const CourseSnapshot> makeCourseSnapshot(
     snapshot->participants.rowKeys.reserve(snapshot->course.paths.size());
     for (const std::string& path : snapshot->course.paths)
         snapshot->participants.rowKeys.push_back(QString::fromStdString(path));
-    snapshot->blocks = TableCells::of(course::BlockTable(statistics));
-    snapshot->items = TableCells::of(course::ItemAnalysis(statistics));
+    const course::ArchiveComparison* comparison
+        = snapshot->course.comparison ? &*snapshot->course.comparison : nullptr;
+    snapshot->blocks = TableCells::of(course::BlockTable(statistics, comparison));
+    snapshot->items = TableCells::of(course::ItemAnalysis(statistics, comparison));
     snapshot->items.notes.reserve(snapshot->items.rows);
     for (const OptionStatistics& option : statistics.options)
         snapshot->items.notes.push_back(option.notes);

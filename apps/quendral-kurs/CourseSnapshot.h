@@ -15,7 +15,7 @@
 namespace quendral::kurs {
 
 struct CourseSnapshot {
-    QString folder;  // as it was given
+    QString folder;  // as it was given; "Archiv: …" for archived courses shown pooled
     course::Course course;
     TableCells participants;  // the results table
     TableCells blocks;  // the block table

@@ -1,5 +1,8 @@
 #include "CourseWindow.h"
 
+#include "Archive.h"
+#include "ArchiveSession.h"
+#include "ArchiveTab.h"
 #include "BlocksTab.h"
 #include "Blocks.h"
 #include "Catalogue.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,11 +141,13 @@ CourseWindow::CourseWindow(QWidget* parent)
     : QMainWindow(parent),
       loader_(new CourseLoader(this)),
       output_(new OutputJob(this)),
+      archive_(new ArchiveSession(this)),
       tabs_(new QTabWidget),
       participants_(new ParticipantsTab),
       blocks_(new BlocksTab),
       items_(new ItemsTab),
-      itemMap_(new ItemMapTab)
+      itemMap_(new ItemMapTab),
+      archiveTab_(new ArchiveTab)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);
@@ -157,6 +163,7 @@ CourseWindow::CourseWindow(QWidget* parent)
     tabs_->addTab(blocks_, QStringLiteral("&Blöcke"));
     tabs_->addTab(items_, QStringLiteral("&Fragen"));
     tabs_->addTab(itemMap_, QStringLiteral("&Itemkarte"));
+    tabs_->addTab(archiveTab_, QStringLiteral("&Archiv"));
     setCentralWidget(tabs_);
     connect(
         participants_, &ParticipantsTab::reviewRequested, this, &CourseWindow::reviewParticipant);
@@ -165,7 +172,16 @@ CourseWindow::CourseWindow(QWidget* parent)
     createActions();
     createStatusBar();
 
-    connect(loader_, &CourseLoader::loaded, this, &CourseWindow::showSnapshot);
+    connect(loader_, &CourseLoader::loaded, this, &CourseWindow::folderLoaded);
+    connect(archive_, &ArchiveSession::refreshed, this, &CourseWindow::archiveRefreshed);
+    connect(archive_, &ArchiveSession::snapshotReady, this, [this](auto snapshot) {
+        if (showingArchive_)
+            showSnapshot(std::move(snapshot));
+    });
+    connect(archive_, &ArchiveSession::failed, this,
+        [this](const QString& problem) { statusBar()->showMessage(problem, 15000); });
+    connect(archiveTab_, &ArchiveTab::coursesChosen, this, &CourseWindow::showArchived);
+    connect(archiveTab_, &ArchiveTab::backToFolder, this, &CourseWindow::backToFolder);
     connect(loader_, &CourseLoader::busyChanged, this, &CourseWindow::loadingChanged);
     connect(loader_, &CourseLoader::cancelled, this, &CourseWindow::loadCancelled);
     connect(loader_, &CourseLoader::followingChanged, this, &CourseWindow::updateFollowing);
@@ -183,6 +199,7 @@ CourseWindow::CourseWindow(QWidget* parent)
     });
     updateSummary();
     readSettings();
+    archive_->refresh();
     participants_->view()->setFocus();
 }
 
@@ -196,6 +213,11 @@ void CourseWindow::readSettings()
         restoreGeometry(geometry);
     lastFolder_ = stored.value(QStringLiteral("ordner")).toString();
     saveFolder_ = stored.value(QStringLiteral("speicherordner")).toString();
+    if (const QString target = stored.value(QStringLiteral("archiv")).toString();
+        !target.isEmpty()) {
+        QString problem;
+        archive_->choose(target.toStdString(), problem);
+    }
     participants_->header()->restore(stored);
     items_->header()->restore(stored);
 }
@@ -206,6 +228,8 @@ void CourseWindow::writeSettings() const
     stored.setValue(QStringLiteral("fenster"), saveGeometry());
     stored.setValue(QStringLiteral("ordner"), lastFolder_);
     stored.setValue(QStringLiteral("speicherordner"), saveFolder_);
+    // The archive's name as it can be given again: never a password.
+    stored.setValue(QStringLiteral("archiv"), QString::fromStdString(archive_->target()));
     participants_->header()->save(stored);
     items_->header()->save(stored);
 }
@@ -243,6 +267,11 @@ void CourseWindow::createActions()
     csvAction_ = file->addAction(
         QStringLiteral("&Tabellen als CSV speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
+    file->addSeparator();
+    archiveAction_
+        = file->addAction(QStringLiteral("Kurs &archivieren…"), this, &CourseWindow::archiveCourse);
+    chooseArchiveAction_
+        = file->addAction(QStringLiteral("Archiv &wählen…"), this, &CourseWindow::chooseArchive);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -318,16 +347,57 @@ void CourseWindow::chooseFolder()
         openFolder(folder);
 }
 
+void CourseWindow::folderLoaded(std::shared_ptr<const CourseSnapshot> snapshot)
+{
+    folderSnapshot_ = snapshot;
+    if (!showingArchive_)
+        showSnapshot(std::move(snapshot));
+}
+
+void CourseWindow::archiveRefreshed()
+{
+    archiveTab_->showCourses(archive_->courseList(), QString::fromStdString(archive_->target()));
+    // The folder's course compared with every other course of the archive.
+    const auto& context = archive_->context();
+    const std::string name
+        = folderSnapshot_ ? folderName(folderSnapshot_->folder).toStdString() : std::string();
+    loader_->compareWith(context && context->holdsOthersThan(name)
+            ? std::make_shared<const std::vector<archive::ArchivedCourse>>(
+                context->othersThan(name))
+            : nullptr);
+}
+
+void CourseWindow::showArchived(const std::vector<std::string>& names)
+{
+    if (names.empty()) {
+        backToFolder();
+        return;
+    }
+    showingArchive_ = true;
+    archiveTab_->setShowingArchive(true, folderSnapshot_ != nullptr);
+    archive_->pool(names);
+}
+
+void CourseWindow::backToFolder()
+{
+    showingArchive_ = false;
+    archiveTab_->setShowingArchive(false, folderSnapshot_ != nullptr);
+    if (folderSnapshot_)
+        showSnapshot(folderSnapshot_);
+}
+
 void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
 {
     const bool newFolder = !snapshot_ || snapshot_->folder != snapshot->folder;
     snapshot_ = std::move(snapshot);
-    lastFolder_ = snapshot_->folder;
+    if (!showingArchive_)
+        lastFolder_ = snapshot_->folder;
     participants_->showSnapshot(snapshot_, newFolder);
     blocks_->showSnapshot(snapshot_);
     items_->showSnapshot(snapshot_, newFolder);
     itemMap_->showSnapshot(snapshot_);
-    setWindowTitle(kCourseTitle + QStringLiteral(" – ") + folderName(snapshot_->folder));
+    setWindowTitle(kCourseTitle + QStringLiteral(" – ")
+        + (showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder)));
     updateSummary();
     updateActions();
 }
@@ -356,6 +426,7 @@ void CourseWindow::updateActions()
     printAction_->setEnabled(shown && !output_->busy());
     pdfAction_->setEnabled(shown && !output_->busy());
     csvAction_->setEnabled(shown && !output_->busy());
+    archiveAction_->setEnabled(shown && !showingArchive_ && !output_->busy());
     cancelAction_->setEnabled(loader_->busy() || output_->busy());
 }
 
@@ -395,6 +466,9 @@ void CourseWindow::outputFinished(const QString& problem)
 {
     progress_->finish(ProgressPanel::Job::Report);
     updateActions();
+    // A course stored: the archive's list and comparison read anew.
+    if (std::exchange(archiveChanged_, false))
+        archive_->refresh();
     if (!problem.isEmpty()) {
         warn(problem);
         return;
@@ -447,6 +521,59 @@ void CourseWindow::showOption(std::size_t offset)
     QToolTip::hideText();  // the map's, which would linger over the table
     tabs_->setCurrentWidget(items_);
     items_->showOption(offset);
+}
+
+void CourseWindow::archiveCourse()
+{
+    if (!snapshot_ || showingArchive_ || output_->busy())
+        return;
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ArchiveNameDialog"));
+    dialog.setWindowTitle(QStringLiteral("Kurs archivieren"));
+    dialog.setLabelText(QStringLiteral("Kurs unter diesem Namen im Archiv „%1“ speichern "
+                                       "(ein Kurs gleichen Namens wird ersetzt):")
+                            .arg(QString::fromStdString(archive_->target())));
+    dialog.setTextValue(folderName(snapshot_->folder));
+    dialog.setOkButtonText(QStringLiteral("&Archivieren"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
+        return;
+    const std::string name = dialog.textValue().trimmed().toStdString();
+    outputStarted(QStringLiteral("Kurs „%1“ archiviert").arg(dialog.textValue().trimmed()));
+    archiveChanged_ = true;
+    output_->start([snapshot = snapshot_, name, target = archive_->target()](
+                       const OutputJob::Progress& progress) -> std::optional<QString> {
+        const auto parsed = archive::parseArchiveTarget(target);
+        if (!parsed)
+            return QString::fromStdString(parsed.error().message);
+        auto opened = archive::Archive::open(*parsed, archive::Archive::Missing::Create);
+        if (!opened)
+            return QString::fromStdString(opened.error().message);
+        const archive::Failure failure
+            = (*opened)->store(archive::storedCourseOf(snapshot->course, name), progress);
+        if (failure && failure->kind == archive::ArchiveErrorKind::Cancelled)
+            return std::nullopt;
+        return failure ? QString::fromStdString(failure->message) : QString();
+    });
+}
+
+void CourseWindow::chooseArchive()
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ArchiveDialog"));
+    dialog.setWindowTitle(QStringLiteral("Archiv wählen"));
+    dialog.setLabelText(QStringLiteral(
+        "Eine SQLite-Datei (Pfad) oder ein PostgreSQL-Server "
+        "(postgresql://[benutzer@]rechner[:port]/datenbank; das Passwort kommt aus ~/.pgpass "
+        "oder PGPASSWORD):"));
+    dialog.setTextValue(QString::fromStdString(archive_->target()));
+    dialog.setOkButtonText(QStringLiteral("&Wählen"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString problem;
+    if (!archive_->choose(dialog.textValue().trimmed().toStdString(), problem))
+        warn(problem);
 }
 
 void CourseWindow::printReport()

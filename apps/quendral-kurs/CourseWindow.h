@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -26,6 +27,8 @@ struct SaveResult;
 
 namespace quendral::kurs {
 
+class ArchiveSession;
+class ArchiveTab;
 class BlocksTab;
 class CourseLoader;
 class ItemMapTab;
@@ -52,6 +55,9 @@ public:
     // The course on screen; none before the first folder has loaded.
     const std::shared_ptr<const CourseSnapshot>& snapshot() const { return snapshot_; }
     CourseLoader* loader() const { return loader_; }
+    ArchiveSession* archive() const { return archive_; }
+    // Archived courses are shown pooled instead of the folder.
+    bool showingArchive() const { return showingArchive_; }
     OutputJob* outputJob() const { return output_; }
 
     // Offers the worked blocks of the participant in row `row` of the course and opens the
@@ -61,6 +67,10 @@ public:
     void showOption(std::size_t offset);
 
     void printReport();
+    // Stores the course shown in the archive under a name the user confirms.
+    void archiveCourse();
+    // Asks for another archive: an SQLite file or a PostgreSQL server's address.
+    void chooseArchive();
     void savePdf();
     void saveTables();
 
@@ -80,7 +90,11 @@ private:
     void rememberSaveFolder(const QString& path);
     void createActions();
     void createStatusBar();
+    void folderLoaded(std::shared_ptr<const CourseSnapshot> snapshot);
     void showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot);
+    void archiveRefreshed();
+    void showArchived(const std::vector<std::string>& names);
+    void backToFolder();
     void loadingChanged(bool busy);
     void loadCancelled(const QString& folder, bool newFolder);
     void outputStarted(const QString& doneMessage);
@@ -93,7 +107,11 @@ private:
 
     CourseLoader* loader_;
     OutputJob* output_;
-    std::shared_ptr<const CourseSnapshot> snapshot_;
+    ArchiveSession* archive_;
+    std::shared_ptr<const CourseSnapshot> snapshot_;  // shown
+    std::shared_ptr<const CourseSnapshot> folderSnapshot_;  // of the folder, shown or not
+    bool showingArchive_ = false;
+    bool archiveChanged_ = false;  // the output that runs stores into the archive
     QString outputDoneMessage_;
     QString lastFolder_;  // opened last, in this run or an earlier one
     QString saveFolder_;  // saved into last
@@ -103,6 +121,7 @@ private:
     BlocksTab* blocks_;
     ItemsTab* items_;
     ItemMapTab* itemMap_;
+    ArchiveTab* archiveTab_;
 
     QLabel* summary_;
     QLabel* following_;
@@ -113,6 +132,8 @@ private:
     QAction* printAction_;
     QAction* pdfAction_;
     QAction* csvAction_;
+    QAction* archiveAction_;
+    QAction* chooseArchiveAction_;
     QAction* cancelAction_;
 };
 

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 
@@ -20,6 +21,13 @@ namespace quendral::test {
 namespace {
 const QString kFolderName = QStringLiteral("kurs");
 }  // namespace
+
+void keepUserFilesAside()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+}
 
 TestCourse::TestCourse() : path_(dir_.filePath(kFolderName))
 {

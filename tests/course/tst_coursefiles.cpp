@@ -328,7 +328,7 @@ void CourseFilesTest::cancelledOutputLeavesNothing()
 
 int main(int argc, char* argv[])
 {
-    QStandardPaths::setTestModeEnabled(true);  // the settings in a place of the tests' own
+    keepUserFilesAside();
     QApplication application(argc, argv);
     prepareApplication(application);
     CourseFilesTest test;

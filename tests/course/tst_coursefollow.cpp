@@ -273,7 +273,7 @@ void CourseFollowTest::withoutADisplayTheProgramSaysSo()
 
 int main(int argc, char* argv[])
 {
-    QStandardPaths::setTestModeEnabled(true);  // the settings in a place of the tests' own
+    keepUserFilesAside();
     QApplication application(argc, argv);
     prepareApplication(application);
     CourseFollowTest test;

@@ -258,7 +258,7 @@ void CourseWindowTest::captionSummaryAndUnreadableFiles()
     QStringList titles;
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i).remove(QLatin1Char('&'));
-    QCOMPARE(titles, (QStringList{"Teilnehmer", "Blöcke", "Fragen", "Itemkarte"}));
+    QCOMPARE(titles, (QStringList{"Teilnehmer", "Blöcke", "Fragen", "Itemkarte", "Archiv"}));
 }
 
 void CourseWindowTest::liveChangeKeepsSortAndSelection_data()
@@ -737,7 +737,7 @@ void CourseWindowTest::pathThatIsNoFolderIsRefused()
 
 int main(int argc, char* argv[])
 {
-    QStandardPaths::setTestModeEnabled(true);  // the settings in a place of the tests' own
+    keepUserFilesAside();
     QApplication application(argc, argv);
     prepareApplication(application);
     CourseWindowTest test;

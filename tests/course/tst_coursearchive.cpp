@@ -1,0 +1,215 @@
+// The course window with an archive, on the offscreen platform: a course stored with
+// "Kurs archivieren…" (into an SQLite file, and onto a PostgreSQL server the test starts),
+// the "Archiv" tab listing it, courses chosen there shown pooled in the other tabs and the
+// folder shown again, the block table compared with the other courses, and the archive's
+// name remembered without password.
+
+#include "CourseTestSupport.h"
+#include "ModalDriver.h"
+
+#include "AbilityCourse.h"
+#include "Application.h"
+#include "ArchiveSession.h"
+#include "CourseLoader.h"
+#include "CourseWindow.h"
+#include "OutputJob.h"
+#include "PostgresServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quendral;
+using namespace quendral::kurs;
+using namespace quendral::test;
+using quendral::model::abilityCourse;
+
+namespace {
+
+QSettings kursSettings()
+{
+    return QSettings(QStringLiteral("Quendral"), QStringLiteral("quendral-kurs"));
+}
+
+// Answers a text dialog (the course's name, the archive's name) with `text`.
+ModalDriver::Step enterText(const QString& text)
+{
+    return [text](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog) {
+            rejectDialog()(modal);
+            return;
+        }
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+class CourseArchiveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedCourseIsListedShownPooledAndCompared_data();
+    void storedCourseIsListedShownPooledAndCompared();
+    void archiveNameWithPasswordIsRefused();
+
+private:
+    QTableView* table(const char* name) const
+    {
+        return window_->findChild<QTableView*>(QString::fromLatin1(name));
+    }
+    bool archiveSettled() const
+    {
+        return !window_->outputJob()->busy() && !window_->archive()->busy();
+    }
+    void archiveAs(const QString& name);
+
+    std::unique_ptr<TestCourse> course_;
+    std::unique_ptr<QTemporaryDir> place_;
+    std::unique_ptr<CourseWindow> window_;
+};
+
+void CourseArchiveTest::init()
+{
+    kursSettings().clear();
+    place_ = std::make_unique<QTemporaryDir>();
+    course_ = std::make_unique<TestCourse>();
+    course_->writeCourse(abilityCourse(12, {1, 2}, {}, 3));
+}
+
+void CourseArchiveTest::cleanup()
+{
+    window_.reset();
+    course_.reset();
+    place_.reset();
+}
+
+void CourseArchiveTest::archiveAs(const QString& name)
+{
+    ModalDriver driver;
+    driver.then(enterText(name));
+    window_->archiveCourse();
+    QVERIFY(driver.waitUntil([&] { return driver.allStepsRun() && archiveSettled(); }));
+    QTRY_VERIFY(archiveSettled());
+}
+
+void CourseArchiveTest::storedCourseIsListedShownPooledAndCompared_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("sqlite-file") << false;
+    QTest::newRow("postgresql-server") << true;
+}
+
+void CourseArchiveTest::storedCourseIsListedShownPooledAndCompared()
+{
+    QFETCH(bool, server);
+    std::unique_ptr<PostgresServer> postgres;
+    QString target = place_->filePath(QStringLiteral("archiv.sqlite"));
+    if (server) {
+        postgres = std::make_unique<PostgresServer>();
+        QVERIFY2(postgres->running(), postgres->problem().c_str());
+        target = QString::fromStdString(postgres->createDatabase("kursarchiv"));
+        QVERIFY(!target.isEmpty());
+        qputenv("PGPASSWORD", QByteArray::fromStdString(postgres->password()));
+    }
+    kursSettings().setValue(QStringLiteral("archiv"), target);
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->openFolder(course_->path());
+    QVERIFY(waitForCourse(*window_, course_->path(), 12));
+    QTRY_VERIFY(archiveSettled());
+
+    // Two courses stored: this folder under two names, so that each has another to compare.
+    archiveAs(QStringLiteral("Montag"));
+    archiveAs(QStringLiteral("Dienstag – Kurs'; DROP TABLE x; -- 😀"));
+    QTableView* list = table("archiveCourses");
+    QTRY_COMPARE(list->model()->rowCount(), 2);
+    QStringList names;
+    for (int row = 0; row < 2; ++row)
+        names << list->model()->index(row, 0).data().toString();
+    names.sort();
+    QCOMPARE(names,
+        (QStringList{
+            QStringLiteral("Dienstag – Kurs'; DROP TABLE x; -- 😀"), QStringLiteral("Montag")}));
+    QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("12"));
+
+    // The folder's course against the other archived courses.
+    QTableView* blocks = table("blocks");
+    QTRY_VERIFY(blocks->model()->columnCount() > 0
+        && blocks->model()
+                ->headerData(blocks->model()->columnCount() - 1, Qt::Horizontal)
+                .toString()
+            == QStringLiteral("Rang im Archiv"));
+
+    // Chosen in the list: both pooled in the other tabs, read-only; then the folder again.
+    auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    tabs->setCurrentIndex(4);
+    list->selectAll();
+    QTRY_VERIFY_WITH_TIMEOUT(window_->showingArchive() && window_->snapshot()
+            && window_->snapshot()->course.records.size() == 24,
+        10000);
+    QVERIFY(
+        window_->windowTitle().startsWith(QStringLiteral("Quendral Kursauswertung – Archiv: ")));
+    QCOMPARE(table("participants")->model()->headerData(0, Qt::Horizontal).toString(),
+        QStringLiteral("Kurs"));
+    auto* back = window_->findChild<QPushButton*>(QStringLiteral("backToFolder"));
+    QVERIFY(back && back->isVisible());
+    back->click();
+    QVERIFY(!window_->showingArchive());
+    QCOMPARE(window_->snapshot()->course.records.size(), std::size_t(12));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quendral Kursauswertung – kurs"));
+
+    // The archive's name is remembered as it was given, without any password.
+    window_->close();
+    QCOMPARE(kursSettings().value(QStringLiteral("archiv")).toString(), target);
+    if (server)
+        qunsetenv("PGPASSWORD");
+}
+
+void CourseArchiveTest::archiveNameWithPasswordIsRefused()
+{
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    ModalDriver driver;
+    driver.then(enterText(QStringLiteral("postgresql://anna:geheim@localhost/kurse")))
+        .then(pressButton(QStringLiteral("OK")));
+    window_->chooseArchive();
+    QVERIFY(driver.waitUntil([&] { return driver.allStepsRun(); }));
+    QCOMPARE(driver.seen().size(), 2);
+    QVERIFY2(driver.seen().last().contains(QStringLiteral("Passwort")),
+        qPrintable(driver.seen().last()));
+    window_->close();
+    QVERIFY(!kursSettings()
+                 .value(QStringLiteral("archiv"))
+                 .toString()
+                 .contains(QStringLiteral("geheim")));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    keepUserFilesAside();
+    QApplication application(argc, argv);
+    prepareApplication(application);
+    CourseArchiveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_coursearchive.moc"
