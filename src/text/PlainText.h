@@ -17,6 +17,10 @@ std::string validUtf8(std::string_view text);
 // character written as an escape ("\n", "\t", "\x1b"), so a name cannot break the line.
 std::string oneLine(std::string_view text);
 
+// The text with its letters' case folded ("Müller" and "MÜLLER" alike), for comparing names
+// as a file system that ignores case does.
+std::string caseFolded(std::string_view text);
+
 // "A und B", "A, B und C": names joined as a German sentence does.
 std::string germanList(const std::vector<std::string>& names);
 
