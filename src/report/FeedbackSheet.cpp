@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -677,16 +678,26 @@ bool makeFeedbackSheetPdfs(const Course& course, std::span<const SheetParticipan
         = unsigned(std::min<std::size_t>(threads, std::max<std::size_t>(participants.size(), 1)));
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stopped{false};
-    std::mutex handing;  // one delivery at a time
+    std::mutex handing;  // guards what follows
+    std::map<std::size_t, std::string> drawn;  // waiting for the sheets before them
+    std::size_t due = 0;  // the next sheet to hand over
     auto work = [&] {
         SheetWriter writer(course, setting, chart);
         for (std::size_t i = next++; i < participants.size() && !stopped; i = next++) {
             std::string pdf = writer.pdf(participants[i]);
             const std::lock_guard lock(handing);
+            if (pdf.empty())
+                stopped = true;
             if (stopped)
                 return;
-            if (pdf.empty() || !deliver(i, std::move(pdf)))
-                stopped = true;
+            drawn.emplace(i, std::move(pdf));
+            for (auto ready = drawn.begin(); ready != drawn.end() && ready->first == due;
+                 ready = drawn.erase(ready), ++due) {
+                if (!deliver(due, std::move(ready->second))) {
+                    stopped = true;
+                    return;
+                }
+            }
         }
     };
     {

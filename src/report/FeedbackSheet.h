@@ -79,9 +79,9 @@ std::string feedbackSheetsPdf(const course::Course& course,
     const SheetChart& chart, const SheetProgress& progress = {});
 
 // Each participant's sheet as a PDF of its own, handed to `deliver` with its index in
-// `participants`: one call at a time, in no fixed order. The sheets are drawn on up to
-// `threads` threads (0: one per processor). A false from `deliver` stops the rest; the
-// result is false then, or when a sheet could not be drawn.
+// `participants`: one call at a time, in the order of `participants`. The sheets are drawn
+// on up to `threads` threads (0: one per processor). A false from `deliver` stops the
+// rest; the result is false then, or when a sheet could not be drawn.
 using SheetDelivery = std::function<bool(std::size_t index, std::string pdf)>;
 bool makeFeedbackSheetPdfs(const course::Course& course,
     std::span<const SheetParticipant> participants, const SheetSetting& setting,
