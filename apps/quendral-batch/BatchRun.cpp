@@ -6,12 +6,16 @@
 #include "FileIdentity.h"
 #include "FileNames.h"
 #include "OsErrorText.h"
+#include "ParticipantName.h"
 #include "Paths.h"
 #include "PlainText.h"
 #include "ReportWriter.h"
+#include "SheetFolder.h"
 #include "WriteAll.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -71,11 +75,12 @@ bool replacesAnswerFile(const std::string& output, const AnswerFiles& inputs)
     return false;
 }
 
-// Replaces the table's file in one step; a failure is told on stderr, naming the file.
-bool saveTable(
-    int errFd, const std::string& what, const std::string& path, const std::string& bytes)
+// Replaces the table's file in one step, never an answer file of `answers`; a failure is told
+// on stderr, naming the file.
+bool saveTable(int errFd, const std::string& what, const std::string& path,
+    const std::string& bytes, const FileIdSet& answers = {})
 {
-    const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size());
+    const WriteResult written = writeFileAtomically(path, bytes.data(), bytes.size(), answers);
     if (!written.ok())
         tell(errFd,
             what + " lässt sich nicht schreiben: " + path + " (" + osErrorText(written.osError)
@@ -93,7 +98,8 @@ bool sameFile(const std::string& a, const std::string& b)
 
 // Hands an output over: to standard output for "-" (and for the results table without a
 // file), else as the file's new content in one step. A failure is told on stderr.
-bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std::string& bytes)
+bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std::string& bytes,
+    const FileIdSet& answers = {})
 {
     const std::string& path = *output.file;
     const std::string what = output.info->what;
@@ -103,12 +109,109 @@ bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std
             tell(errFd, what + " lässt sich nicht ausgeben (" + osErrorText(error) + ")");
         return error == 0;
     }
-    return saveTable(errFd, what, path, bytes);
+    return saveTable(errFd, what, path, bytes, answers);
+}
+
+bool endsWithPdf(std::string_view path)
+{
+    return path.size() >= 4 && std::equal(path.end() - 4, path.end(), ".pdf", [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// All sheets in one PDF for "-" and for a name ending in ".pdf" that is no folder; else a
+// folder of sheets.
+bool wantsOnePdf(const std::string& path)
+{
+    return path == kStandardOutput || (endsWithPdf(path) && !isFolder(path));
+}
+
+// The course is named after the last folder evaluated, or after the folder of the last file
+// when only files were given.
+std::string courseNameOf(const AnswerFiles& files, const std::vector<std::string>& paths)
+{
+    if (!files.folders.empty())
+        return validUtf8(folderName(files.folders.back()));
+    return validUtf8(folderName(splitPath(paths.back()).folder));
+}
+
+// The names of the other outputs' files that lie in `folder`, which no sheet may take.
+std::vector<std::string> namesTakenIn(
+    const std::string& folder, const std::array<BatchOptions::Output, kCourseOutputCount>& outputs)
+{
+    std::vector<std::string> names;
+    const std::optional<std::string> target = resolvedPath(folder);
+    for (const BatchOptions::Output& output : outputs) {
+        const std::string& file = *output.file;
+        if (output.info->output == CourseOutput::Sheets || file.empty() || file == kStandardOutput)
+            continue;
+        const PathParts parts = splitPath(file);
+        if (target && resolvedPath(parts.folder) == target)
+            names.push_back(parts.name);
+    }
+    return names;
+}
+
+// Draws the sheets of `job`; a failure is told on stderr.
+bool drawSheets(
+    int errFd, const SheetsMaker& makeSheets, const Course& course, const SheetsJob& job)
+{
+    std::string problem = "nicht verfügbar";
+    if (makeSheets && makeSheets(course, job, problem))
+        return true;
+    tell(errFd, "Rückmeldebögen lassen sich nicht erstellen (" + problem + ")");
+    return false;
+}
+
+// One sheet per participant into the folder `path`, made when it is missing; each sheet
+// that cannot be written is told on stderr, and the others are written all the same.
+bool writeSheetFolder(int errFd, const std::string& path, const Course& course,
+    const std::string& courseName, const FileIdSet& answers, const std::vector<std::string>& taken,
+    const SheetsMaker& makeSheets)
+{
+    if (const int error = SheetFolder::make(path)) {
+        tell(errFd,
+            "Ordner für die Rückmeldebögen lässt sich nicht anlegen: " + path + " ("
+                + osErrorText(error) + ")");
+        return false;
+    }
+    std::vector<std::string> names;
+    names.reserve(course.paths.size());
+    for (const std::string& file : course.paths)
+        names.push_back(participantName(file));
+    const SheetFolder folder(path, names, answers, taken);
+
+    bool written = true;
+    const SheetsJob job{
+        courseName, false, [&](std::size_t participant, std::string pdf) {
+            const SaveResult saved = folder.save(participant, pdf);
+            if (saved.status == SaveResult::Status::AnswerFile) {
+                tell(errFd,
+                    "Rückmeldebogen wird nicht geschrieben, er wäre eine der "
+                    "Antwortdateien: "
+                        + folder.path(participant));
+                written = false;
+            } else if (!saved.ok()) {
+                tell(errFd,
+                    "Rückmeldebogen lässt sich nicht schreiben: " + folder.path(participant) + " ("
+                        + osErrorText(saved.osError) + ")");
+                written = false;
+            }
+            return true;
+        }};
+    return drawSheets(errFd, makeSheets, course, job) && written;
 }
 
 }  // namespace
 
-int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf)
+int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf,
+    const SheetsMaker& makeSheets)
 {
     const AnswerFiles answerFiles = collectAnswerFiles(options.paths);
 
@@ -186,6 +289,25 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
         } else if (!deliver(outFd, errFd, pdf, bytes)) {
             failed = true;
         }
+    }
+    if (const BatchOptions::Output& sheets = outputs[std::size_t(CourseOutput::Sheets)];
+        !sheets.file->empty()) {
+        if (answerIds.empty())
+            answerIds = FileIdSet::of(answerFiles.files);
+        const std::string courseName = courseNameOf(answerFiles, options.paths);
+        const std::string& path = *sheets.file;
+        bool written = true;
+        if (wantsOnePdf(path)) {
+            const SheetsJob job{courseName, true, [&](std::size_t, std::string pdf) {
+                                    written = deliver(outFd, errFd, sheets, pdf, answerIds);
+                                    return true;
+                                }};
+            written = drawSheets(errFd, makeSheets, course, job) && written;
+        } else {
+            written = writeSheetFolder(errFd, path, course, courseName, answerIds,
+                namesTakenIn(path, outputs), makeSheets);
+        }
+        failed = failed || !written;
     }
     return failed ? kExitSomeFailed : kExitAllLoaded;
 }

@@ -24,20 +24,34 @@ QString modulePath()
         + QStringLiteral(QUENDRAL_PDF_MODULE));
 }
 
+// The module's function `name`; none, with the German reason in `problem`, when the module
+// or the function is missing. The module stays loaded: Qt's libraries keep state until the
+// program ends.
+template <typename Entry> Entry moduleEntry(const char* name, std::string& problem)
+{
+    const QString path = modulePath();
+    QLibrary module(path);
+    const auto entry = reinterpret_cast<Entry>(module.resolve(name));
+    if (!entry)
+        problem = "Baustein für PDF fehlt: " + path.toStdString();
+    return entry;
+}
+
 }  // namespace
 
 CoursePdfMaker coursePdfFromModule()
 {
     return [](const course::Course& course, std::string& bytes, std::string& problem) {
-        const QString path = modulePath();
-        QLibrary module(path);
-        const auto entry = reinterpret_cast<CoursePdfEntry>(module.resolve(kCoursePdfEntry));
-        if (!entry) {
-            problem = "Baustein für PDF fehlt: " + path.toStdString();
-            return false;
-        }
-        // The module stays loaded: Qt's libraries keep state until the program ends.
-        return entry(&course, &bytes, &problem);
+        const auto entry = moduleEntry<CoursePdfEntry>(kCoursePdfEntry, problem);
+        return entry && entry(&course, &bytes, &problem);
+    };
+}
+
+SheetsMaker sheetsFromModule()
+{
+    return [](const course::Course& course, const SheetsJob& job, std::string& problem) {
+        const auto entry = moduleEntry<SheetsEntry>(kSheetsEntry, problem);
+        return entry && entry(&course, &job, &problem);
     };
 }
 

@@ -20,6 +20,7 @@ const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
             return std::make_unique<BlockTable>(course.statistics);
         }},
     {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},
+    {CourseOutput::Sheets, "rueckmeldeboegen.pdf", "Ausgabe der Rückmeldebögen", "die", nullptr},
 }};
 
 }  // namespace quendral::course
