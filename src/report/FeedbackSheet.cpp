@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -109,25 +110,31 @@ Figures figuresOf(const BlockTotals& totals)
     return figures;
 }
 
-// Text broken into lines at a width, each line drawn as one piece afterwards: the texts of
-// the questionnaire are laid out once per writer, not once per sheet.
-QStringList wrappedLines(const QString& text, const QFont& font, QPaintDevice* device, double width)
+// Text broken into lines at a width and shaped once: the texts of the questionnaire are laid
+// out once per writer and then drawn as glyphs on every sheet, which saves shaping them
+// again for each participant.
+struct LaidText {
+    QList<QGlyphRun> glyphs;  // positioned from the text's top left corner
+    int lines = 0;
+};
+
+LaidText layText(const QString& text, const QFont& font, QPaintDevice* device, double width)
 {
     QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    QStringList lines;
+    const double spacing = QFontMetricsF(font, device).lineSpacing();
+    LaidText laid;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        QString part = text.mid(line.textStart(), line.textLength());
-        while (part.endsWith(QLatin1Char(' ')))
-            part.chop(1);
-        lines << part;
+        line.setPosition(QPointF(0, laid.lines * spacing));
+        ++laid.lines;
     }
     layout.endLayout();
-    return lines;
+    laid.glyphs = layout.glyphRuns();
+    return laid;
 }
 
 // Draws one participant's sheet; one writer per thread, reused for every sheet it draws.
@@ -168,10 +175,10 @@ private:
     void drawFigureTable(Pages& pages, const Figures& figures);
     void drawReconsider(Pages& pages, const AnswerRecord& record, const Figures& figures);
     void drawQuestion(Pages& pages, const ReportedQuestion& question);
-    double drawLines(QPainter& painter, const QStringList& lines, const QFont& font, double x,
-        double y, const QColor& colour);
-    const QStringList& questionLines(int block, int question);
-    const QStringList& optionLines(std::size_t offset);
+    double drawLaid(QPainter& painter, const LaidText& text, const QFont& font, double x, double y,
+        const QColor& colour);
+    const LaidText& questionText(int block, int question);
+    const LaidText& optionText(std::size_t offset);
     QString checkKeyNote(int block, int question) const;
 
     const Course& course_;
@@ -182,8 +189,8 @@ private:
     int laidOutDpi_ = 0;
     double indent_ = 0;
     double questionWidth_ = 0;
-    std::array<QStringList, kQuestionTotal> questionLines_;
-    std::array<QStringList, kOptionCount> optionLines_;
+    std::array<LaidText, kQuestionTotal> questionTexts_;
+    std::array<LaidText, kOptionCount> optionTexts_;
     QPaintDevice* device_ = nullptr;
 };
 
@@ -195,10 +202,8 @@ void SheetWriter::prepare(Pages& pages)
     laidOutDpi_ = device_->logicalDpiY();
     indent_ = pages.mm(6);
     questionWidth_ = pages.width();
-    for (QStringList& lines : questionLines_)
-        lines.clear();
-    for (QStringList& lines : optionLines_)
-        lines.clear();
+    questionTexts_.fill({});
+    optionTexts_.fill({});
 }
 
 void SheetWriter::draw(
@@ -455,7 +460,7 @@ void SheetWriter::drawReconsider(Pages& pages, const AnswerRecord& record, const
             begin, end, [](const ReportedQuestion& q) { return !q.disagreeing.empty(); });
         // The block's heading stays with its first question.
         const double firstHeight
-            = first == end ? 0 : questionLines(block, first->question).size() * questionSpacing;
+            = first == end ? 0 : questionText(block, first->question).lines * questionSpacing;
         pages.need(headingMetrics.height() + pages.mm(4) + firstHeight);
         pages.y += pages.mm(3);
         pages.paragraph(
@@ -478,62 +483,62 @@ void SheetWriter::drawReconsider(Pages& pages, const AnswerRecord& record, const
 void SheetWriter::drawQuestion(Pages& pages, const ReportedQuestion& question)
 {
     QPainter& painter = pages.painter;
-    const QStringList& caption = questionLines(question.block, question.question);
+    const LaidText& caption = questionText(question.block, question.question);
     const QString note = checkKeyNote(question.block, question.question);
     const double questionSpacing = QFontMetricsF(fonts_.question, device_).lineSpacing();
     const double optionSpacing = QFontMetricsF(fonts_.option, device_).lineSpacing();
-    const double noteSpacing = QFontMetricsF(fonts_.note, device_).lineSpacing();
-    double height = caption.size() * questionSpacing + (note.isEmpty() ? 0 : noteSpacing);
+    const QFontMetricsF noteMetrics(fonts_.note, device_);
+    double height
+        = caption.lines * questionSpacing + (note.isEmpty() ? 0 : noteMetrics.lineSpacing());
     for (const int option : question.disagreeing)
-        height += optionLines(optionOffset(question.block, question.question, option)).size()
+        height += optionText(optionOffset(question.block, question.question, option)).lines
             * optionSpacing;
     pages.need(height);
 
-    double y = pages.y;
-    y = drawLines(painter, caption, fonts_.question, 0, y, Qt::black);
-    if (!note.isEmpty())
-        y = drawLines(painter, {note}, fonts_.note, indent_, y, colours::clRed);
+    double y = drawLaid(painter, caption, fonts_.question, 0, pages.y, Qt::black);
+    if (!note.isEmpty()) {
+        painter.setFont(fonts_.note);
+        painter.setPen(colours::clRed);
+        painter.drawText(QPointF(indent_, y + noteMetrics.ascent()), note);
+        y += noteMetrics.lineSpacing();
+    }
     for (const int option : question.disagreeing)
-        y = drawLines(painter, optionLines(optionOffset(question.block, question.question, option)),
+        y = drawLaid(painter, optionText(optionOffset(question.block, question.question, option)),
             fonts_.option, indent_, y, Qt::black);
     pages.y = y + pages.mm(2);
 }
 
-double SheetWriter::drawLines(QPainter& painter, const QStringList& lines, const QFont& font,
-    double x, double y, const QColor& colour)
+double SheetWriter::drawLaid(QPainter& painter, const LaidText& text, const QFont& font, double x,
+    double y, const QColor& colour)
 {
-    const QFontMetricsF metrics(font, painter.device());
-    painter.setFont(font);
     painter.setPen(colour);
-    for (const QString& line : lines) {
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
-        y += metrics.lineSpacing();
-    }
-    return y;
+    for (const QGlyphRun& run : text.glyphs)
+        painter.drawGlyphRun(QPointF(x, y), run);
+    return y + text.lines * QFontMetricsF(font, painter.device()).lineSpacing();
 }
 
-const QStringList& SheetWriter::questionLines(int block, int question)
+const LaidText& SheetWriter::questionText(int block, int question)
 {
-    QStringList& lines = questionLines_[questionIndex(block, question)];
-    if (lines.isEmpty())
-        lines = wrappedLines(QString::fromStdString(CollapseDoubleSpaces(
-                                 reviewCatalogue(block).label(question).caption)),
+    LaidText& laid = questionTexts_[questionIndex(block, question)];
+    if (laid.lines == 0)
+        laid = layText(QString::fromStdString(
+                           CollapseDoubleSpaces(reviewCatalogue(block).label(question).caption)),
             fonts_.question, device_, questionWidth_);
-    return lines;
+    return laid;
 }
 
-const QStringList& SheetWriter::optionLines(std::size_t offset)
+const LaidText& SheetWriter::optionText(std::size_t offset)
 {
-    QStringList& lines = optionLines_[offset - kFirstOptionByte];
-    if (lines.isEmpty()) {
+    LaidText& laid = optionTexts_[offset - kFirstOptionByte];
+    if (laid.lines == 0) {
         const OptionPlace place = optionPlace(offset);
         const CatalogueRow& box = reviewCatalogue(place.block).box(place.box());
-        lines = wrappedLines(QStringLiteral("%1) %2 – %3")
-                                 .arg(QString(QLatin1Char(place.letter())),
-                                     QString::fromUtf8(box.caption), keyWord(offset)),
+        laid = layText(QStringLiteral("%1) %2 – %3")
+                           .arg(QString(QLatin1Char(place.letter())),
+                               QString::fromUtf8(box.caption), keyWord(offset)),
             fonts_.option, device_, questionWidth_ - indent_);
     }
-    return lines;
+    return laid;
 }
 
 // "Schlüssel prüfen: Option c" where the course's figures doubt the key of an option of
