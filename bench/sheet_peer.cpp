@@ -12,6 +12,7 @@
 #include "BlockScore.h"
 #include "Blocks.h"
 #include "Catalogue.h"
+#include "OffscreenArguments.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,12 +84,8 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return 2;
-    int qtArgc = 3;
-    char name[] = "sheet_peer";
-    char option[] = "-platform";
-    char platform[] = "offscreen";
-    char* qtArgv[] = {name, option, platform, nullptr};
-    QGuiApplication application(qtArgc, qtArgv);
+    quendral::bench::OffscreenArguments arguments("sheet_peer");
+    QGuiApplication application(arguments.argc(), arguments.argv());
 
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));

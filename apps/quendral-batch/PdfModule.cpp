@@ -10,6 +10,18 @@
 
 #include <QDate>
 
+namespace {
+
+// False, with the reason, when the process has an application object that cannot draw.
+bool canDraw(const quendral::report::HeadlessApplication& application, std::string* problem)
+{
+    if (!application.ready())
+        *problem = "kein Zeichnen ohne grafische Anwendung möglich";
+    return application.ready();
+}
+
+}  // namespace
+
 extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
     const quendral::course::Course* course, std::string* bytes, std::string* problem)
 {
@@ -17,10 +29,8 @@ extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
     using namespace quendral::report;
     static_assert(std::is_same_v<decltype(&quendralCoursePdf), CoursePdfEntry>);
     const HeadlessApplication application;
-    if (!application.ready()) {
-        *problem = "kein Zeichnen ohne grafische Anwendung möglich";
+    if (!canDraw(application, problem))
         return false;
-    }
     *bytes = coursePdf(*course, QDate::currentDate());
     if (bytes->empty()) {
         *problem = "die PDF-Datei lässt sich nicht zeichnen";
@@ -36,10 +46,8 @@ extern "C" Q_DECL_EXPORT bool quendralFeedbackSheets(const quendral::course::Cou
     using namespace quendral::report;
     static_assert(std::is_same_v<decltype(&quendralFeedbackSheets), SheetsEntry>);
     const HeadlessApplication application;
-    if (!application.ready()) {
-        *problem = "kein Zeichnen ohne grafische Anwendung möglich";
+    if (!canDraw(application, problem))
         return false;
-    }
     const SheetChart chart = drawSheetChart();
     const std::vector<SheetParticipant> participants = sheetParticipants(*course);
     const SheetSetting setting{fromUtf8(job->courseName), QDate::currentDate()};

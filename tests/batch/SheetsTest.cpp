@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Neither a display nor a platform choice reaches the program: the sheets need none.
-const std::vector<std::string> kHeadless = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-
 // The cells of a CSV line: ';' apart, a quoted cell's doubled quotes made single.
 std::vector<std::string> csvCells(const std::string& line)
 {
@@ -321,10 +318,7 @@ TEST_F(Sheets, HaveTheNameInTheFootOfEveryPage)
 {
     for (const char* name : {"Teilnehmer 01", "Teilnehmer 64"}) {
         const std::string pdf = std::string("boegen/") + name + ".pdf";
-        const std::string info = runCommand({"pdfinfo", pdf}, dir_->path()).out;
-        std::smatch pages;
-        ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages:[ ]+([0-9]+)")));
-        const int count = std::stoi(pages[1]);
+        const int count = pdfPageCount(pdf, dir_->path());
         EXPECT_GE(count, std::string(name) == "Teilnehmer 01" ? 2 : 1);
         for (int page = 1; page <= count; ++page) {
             const std::string number = std::to_string(page);
@@ -418,9 +412,7 @@ TEST_F(SheetOutput, IntoOnePdfStartEachParticipantOnANewPage)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string info = runCommand({"pdfinfo", "alle.PDF"}, dir_.path()).out;
     EXPECT_NE(info.find("Rückmeldebögen – kurs"), std::string::npos) << info;
-    std::smatch pages;
-    ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages:[ ]+([0-9]+)")));
-    ASSERT_EQ(std::stoi(pages[1]), 4);
+    ASSERT_EQ(pdfPageCount("alle.PDF", dir_.path()), 4);
     int page = 0;
     for (const char* name : {"Anna", "Bert", "Carl", "Dora"}) {
         const std::string number = std::to_string(++page);
