@@ -13,7 +13,12 @@
 // plain PDF table and to the floor of reading those files; and the program's start on a
 // single file, which is what linking it costs.
 //
-//   batch_bench [--samples=N] [--sizes=1000,10000,100000] [Google Benchmark flags]
+// Last the participants' feedback sheets (--boegen) at 100 and 1,000 files: one PDF per
+// participant into a folder and all of them in one PDF, next to a bare-Qt peer writing each
+// participant's disagreeing questions and options as plain lines, one PDF each.
+//
+//   batch_bench [--samples=N] [--sizes=1000,10000,100000] [--sheets=100,1000]
+//               [Google Benchmark flags]
 
 #include "SampleTable.h"
 
@@ -57,6 +62,7 @@ using namespace quendral;
 constexpr int kFiles = 10000;
 int samples = 9;
 std::vector<int> sizes = {1000, 10000, 100000};
+std::vector<int> sheetSizes = {100, 1000};
 
 struct Course {
     std::string root;  // removed at the end
@@ -111,6 +117,10 @@ Course& benchCourse(int files = kFiles)
 
 void removeCourses()
 {
+    for (const int files : sheetSizes) {
+        std::error_code ignored;
+        std::filesystem::remove_all(benchCourse(files).root, ignored);
+    }
     for (const int files : sizes) {
         std::error_code ignored;
         std::filesystem::remove_all(benchCourse(files).root, ignored);
@@ -373,6 +383,36 @@ void pdfPeer(benchmark::State& state, int files)
 #endif
 }
 
+// ---------------------------------------------------------------- feedback sheets
+
+// The sheets of every participant from the program as a user starts it: into a folder (one
+// PDF each) or into one PDF.
+void programSheets(benchmark::State& state, int files, bool onePdf)
+{
+    const Course& c = benchCourse(files);
+    const std::string target
+        = c.out + (onePdf ? "/boegen-" + std::to_string(files) + ".pdf" : "/boegen");
+    runProgram(state, c, {"-o", c.out + "/boegen.csv", "--boegen", target});
+    const std::size_t written = onePdf
+        ? std::size_t(std::filesystem::exists(target))
+        : std::size_t(std::distance(
+            std::filesystem::directory_iterator(target), std::filesystem::directory_iterator()));
+    if (written != (onePdf ? 1u : std::size_t(files)))
+        state.SkipWithError("not every sheet was written");
+}
+
+// The bare-Qt peer: the same questions and options as plain lines, one PDF per participant.
+void sheetPeer(benchmark::State& state, int files)
+{
+#ifdef QUENDRAL_SHEET_PEER
+    const Course& c = benchCourse(files);
+    runCommand(state, {QUENDRAL_SHEET_PEER, c.folder, c.out + "/peer-boegen"});
+#else
+    (void)files;
+    state.SkipWithError("sheet_peer not built");
+#endif
+}
+
 // The program's start on one file: loading its libraries is most of it.
 void programOneFile(benchmark::State& state)
 {
@@ -406,6 +446,32 @@ std::vector<bench::TableRow> growthRows()
     return rows;
 }
 
+std::vector<bench::TableRow> sheetRows()
+{
+    std::vector<bench::TableRow> rows;
+    for (const int files : sheetSizes) {
+        const std::string n = std::to_string(files);
+        rows.push_back(
+            {"sheets into a folder, " + n + " files", "sheets/folder/" + n, "sheets/peer/" + n});
+        rows.push_back({"  all sheets in one PDF", "sheets/one-pdf/" + n, "sheets/peer/" + n});
+    }
+    return rows;
+}
+
+// A list of numbers as given ("100,1000"); an empty list for "".
+std::vector<int> numbersOf(const char* text)
+{
+    std::vector<int> numbers;
+    for (const char* at = text; *at;) {
+        char* end = nullptr;
+        numbers.push_back(std::max(1, static_cast<int>(std::strtol(at, &end, 10))));
+        if (end == at)
+            break;
+        at = *end == ',' ? end + 1 : end;
+    }
+    return numbers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -419,14 +485,9 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--samples=", 10) == 0) {
             samples = std::max(1, std::atoi(argv[i] + 10));
         } else if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
-            sizes.clear();
-            for (const char* at = argv[i] + 8; *at;) {
-                char* end = nullptr;
-                sizes.push_back(std::max(1, static_cast<int>(std::strtol(at, &end, 10))));
-                at = *end == ',' ? end + 1 : end;
-                if (end == at && *at)
-                    break;
-            }
+            sizes = numbersOf(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--sheets=", 9) == 0) {
+            sheetSizes = numbersOf(argv[i] + 9);
         } else {
             rest.push_back(argv[i]);
         }
@@ -439,6 +500,8 @@ int main(int argc, char** argv)
     // Made before any clock runs.
     benchCourse();
     for (const int files : sizes)
+        benchCourse(files);
+    for (const int files : sheetSizes)
         benchCourse(files);
     static std::deque<std::string> names;  // registered figures keep their names' storage
     auto add = [](std::string figure, std::function<void(benchmark::State&)> function) {
@@ -470,6 +533,12 @@ int main(int argc, char** argv)
             [files](benchmark::State& s) { programEverything(s, files); });
         add("growth/pdf-peer/" + n, [files](benchmark::State& s) { pdfPeer(s, files); });
     }
+    for (const int files : sheetSizes) {
+        const std::string n = std::to_string(files);
+        add("sheets/folder/" + n, [files](benchmark::State& s) { programSheets(s, files, false); });
+        add("sheets/one-pdf/" + n, [files](benchmark::State& s) { programSheets(s, files, true); });
+        add("sheets/peer/" + n, [files](benchmark::State& s) { sheetPeer(s, files); });
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::cout << "\n"
@@ -483,6 +552,12 @@ int main(int argc, char** argv)
               << "plain PDF table):";
     layout.floorHeading = "bare Qt";
     bench::SampleTable::instance().print(std::cout, growthRows(), layout);
+    if (!sheetSizes.empty()) {
+        std::cout << "\nThe participants' feedback sheets (--boegen; the bare-Qt peer writes "
+                  << "each participant's\ndisagreeing questions and options as plain lines, "
+                  << "one PDF each, on one thread):";
+        bench::SampleTable::instance().print(std::cout, sheetRows(), layout);
+    }
 
     removeCourses();
     return 0;

@@ -6,6 +6,8 @@
 //
 //   pdf_peer FOLDER OUT.pdf
 
+#include "OffscreenArguments.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -17,12 +19,8 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return 2;
-    int qtArgc = 3;
-    char name[] = "pdf_peer";
-    char option[] = "-platform";
-    char platform[] = "offscreen";
-    char* qtArgv[] = {name, option, platform, nullptr};
-    QGuiApplication application(qtArgc, qtArgv);
+    quendral::bench::OffscreenArguments arguments("pdf_peer");
+    QGuiApplication application(arguments.argc(), arguments.argv());
 
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QStringList files = folder.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);

@@ -7,12 +7,16 @@
 #include "FileIdentity.h"
 #include "FileNames.h"
 #include "OsErrorText.h"
+#include "ParticipantName.h"
 #include "Paths.h"
 #include "PlainText.h"
 #include "ReportWriter.h"
+#include "SheetFolder.h"
 #include "WriteAll.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -112,9 +116,109 @@ bool deliver(int outFd, int errFd, const BatchOptions::Output& output, const std
     return saveTable(errFd, what, path, bytes, answerFiles);
 }
 
+bool endsWithPdf(std::string_view path)
+{
+    return path.size() >= 4 && std::equal(path.end() - 4, path.end(), ".pdf", [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// All sheets in one PDF for "-" and for a name ending in ".pdf" that is no folder; else a
+// folder of sheets.
+bool wantsOnePdf(const std::string& path)
+{
+    return path == kStandardOutput || (endsWithPdf(path) && !isFolder(path));
+}
+
+// The course is named after the last folder evaluated, or after the folder of the last file
+// when only files were given; archived courses after themselves.
+std::string courseNameOf(
+    const AnswerFiles& files, const std::vector<std::string>& paths, const Course& course)
+{
+    if (paths.empty())
+        return germanList(course.sources);
+    if (!files.folders.empty())
+        return validUtf8(folderName(files.folders.back()));
+    return validUtf8(folderName(splitPath(paths.back()).folder));
+}
+
+// The names of the other outputs' files that lie in `folder`, which no sheet may take.
+std::vector<std::string> namesTakenIn(
+    const std::string& folder, const std::array<BatchOptions::Output, kCourseOutputCount>& outputs)
+{
+    std::vector<std::string> names;
+    const std::optional<std::string> target = resolvedPath(folder);
+    for (const BatchOptions::Output& output : outputs) {
+        const std::string& file = *output.file;
+        if (output.info->output == CourseOutput::Sheets || file.empty() || file == kStandardOutput)
+            continue;
+        const PathParts parts = splitPath(file);
+        if (target && resolvedPath(parts.folder) == target)
+            names.push_back(parts.name);
+    }
+    return names;
+}
+
+// Draws the sheets of `job`; a failure is told on stderr.
+bool drawSheets(
+    int errFd, const SheetsMaker& makeSheets, const Course& course, const SheetsJob& job)
+{
+    std::string problem = "nicht verfügbar";
+    if (makeSheets && makeSheets(course, job, problem))
+        return true;
+    tell(errFd, "Rückmeldebögen lassen sich nicht erstellen (" + problem + ")");
+    return false;
+}
+
+// One sheet per participant into the folder `path`, made when it is missing; each sheet
+// that cannot be written is told on stderr, and the others are written all the same.
+bool writeSheetFolder(int errFd, const std::string& path, const Course& course,
+    const std::string& courseName, const FileIdSet& answers, const std::vector<std::string>& taken,
+    const SheetsMaker& makeSheets)
+{
+    if (const int error = SheetFolder::make(path)) {
+        tell(errFd,
+            "Ordner für die Rückmeldebögen lässt sich nicht anlegen: " + path + " ("
+                + osErrorText(error) + ")");
+        return false;
+    }
+    std::vector<std::string> names;
+    names.reserve(course.paths.size());
+    for (const std::string& file : course.paths)
+        names.push_back(participantName(file));
+    const SheetFolder folder(path, names, answers, taken);
+
+    bool written = true;
+    const SheetsJob job{
+        courseName, false, [&](std::size_t participant, std::string pdf) {
+            const SaveResult saved = folder.save(participant, pdf);
+            if (saved.status == SaveResult::Status::AnswerFile) {
+                tell(errFd,
+                    "Rückmeldebogen wird nicht geschrieben, er wäre eine der "
+                    "Antwortdateien: "
+                        + folder.path(participant));
+                written = false;
+            } else if (!saved.ok()) {
+                tell(errFd,
+                    "Rückmeldebogen lässt sich nicht schreiben: " + folder.path(participant) + " ("
+                        + osErrorText(saved.osError) + ")");
+                written = false;
+            }
+            return true;
+        }};
+    return drawSheets(errFd, makeSheets, course, job) && written;
+}
+
 }  // namespace
 
-int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf)
+int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf,
+    const SheetsMaker& makeSheets)
 {
     const AnswerFiles answerFiles = collectAnswerFiles(options.paths);
     ArchiveRun archive(options, [&](const std::string& message) { tell(errFd, message); });
@@ -226,6 +330,24 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
         } else if (!deliver(outFd, errFd, pdf, bytes, course.fileIds)) {
             failed = true;
         }
+    }
+    if (const BatchOptions::Output& sheets = outputs[std::size_t(CourseOutput::Sheets)];
+        !sheets.file->empty()) {
+        const FileIdSet& answerIds = course.fileIds;
+        const std::string courseName = courseNameOf(answerFiles, options.paths, course);
+        const std::string& path = *sheets.file;
+        bool written = true;
+        if (wantsOnePdf(path)) {
+            const SheetsJob job{courseName, true, [&](std::size_t, std::string pdf) {
+                                    written = deliver(outFd, errFd, sheets, pdf, answerIds);
+                                    return true;
+                                }};
+            written = drawSheets(errFd, makeSheets, course, job) && written;
+        } else {
+            written = writeSheetFolder(errFd, path, course, courseName, answerIds,
+                namesTakenIn(path, outputs), makeSheets);
+        }
+        failed = failed || !written;
     }
     if (!options.paths.empty() && !options.archive.empty() && !archive.store(course))
         failed = true;

@@ -15,7 +15,9 @@ inline constexpr int kExitBadCommandLine = 2;
 
 // The results table goes to `outFd` unless options.resultsFile names a file, as does any
 // output named "-"; German messages go to `errFd`, one line each. `makePdf` draws the
-// course report when options.pdfFile asks for one. Returns the exit code.
-int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf = {});
+// course report when options.pdfFile asks for one, `makeSheets` the feedback sheets when
+// options.sheetsPath asks for them. Returns the exit code.
+int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfMaker& makePdf = {},
+    const SheetsMaker& makeSheets = {});
 
 }  // namespace quendral::batch

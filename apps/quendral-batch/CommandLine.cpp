@@ -6,7 +6,8 @@ namespace quendral::batch {
 
 const char* const kUsageLine
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--reports] PFAD...\n"
+      "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
+      "                      [--reports] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
       "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
@@ -14,7 +15,8 @@ const char* const kUsageLine
 
 const char* const kHelpText
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--reports] PFAD...\n"
+      "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
+      "                      [--reports] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
       "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
@@ -43,6 +45,16 @@ const char* const kHelpText
       "  --pdf DATEI     den Kursbericht als PDF (A4) in DATEI schreiben: Übersicht,\n"
       "                  Blocktabelle mit Boxplots, Ergebnistabelle, Itemkarte und die\n"
       "                  Optionen mit Hinweis; dazu ist kein Bildschirm nötig\n"
+      "  --boegen ORDNER je Teilnehmer einen Rückmeldebogen (A4, PDF) als\n"
+      "                  ORDNER/Name.pdf schreiben: Name, Kurs (der Name des Ordners),\n"
+      "                  Datum der Antwortdatei, die Prozente der Blöcke als Balken mit\n"
+      "                  dem Kursmittel, Gesamt %, und zum Nachdenken die Fragen der\n"
+      "                  Detailauswertung mit den abweichenden Antworten und dem, was\n"
+      "                  der Schlüssel sagt; gleiche Namen bekommen „ (2)“, „ (3)“;\n"
+      "                  ein fehlender ORDNER wird angelegt\n"
+      "  --boegen DATEI.pdf\n"
+      "                  alle Rückmeldebögen nacheinander in eine PDF-Datei, jeder\n"
+      "                  auf einer neuen Seite, zum Drucken in einem Zug\n"
       "  --reports       neben jede Antwortdatei ihre Detailauswertung schreiben\n"
       "                  (Quendral.dat: Quendral-Detail.txt), wie das Auswerteprogramm\n"
       "                  sie schreibt, wenn jeder bearbeitete Block einmal geöffnet wird\n"
@@ -67,8 +79,9 @@ const char* const kHelpText
       "                  Gesamt %\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "\n"
-      "„-“ als DATEI von --items, --blocks oder --pdf schreibt auf die Standardausgabe\n"
-      "(dann mit -o für die Ergebnistabelle); nur eine Ausgabe kann dorthin gehen.\n"
+      "„-“ als DATEI von --items, --blocks, --pdf oder --boegen schreibt auf die\n"
+      "Standardausgabe (dann mit -o für die Ergebnistabelle); nur eine Ausgabe kann\n"
+      "dorthin gehen.\n"
       "\n"
       "Antwortdateien werden nur gelesen, nie geschrieben; nur gewöhnliche Dateien\n"
       "werden gelesen, eine unter mehreren Namen genannte Datei nur einmal. Eine\n"
@@ -131,7 +144,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         bool given = false;
     };
     FileOption fileOptions[] = {{"-o", &options.resultsFile}, {"--items", &options.itemsFile},
-        {"--blocks", &options.blocksFile}, {"--pdf", &options.pdfFile}};
+        {"--blocks", &options.blocksFile}, {"--pdf", &options.pdfFile},
+        {"--boegen", &options.sheetsPath}};
     bool onlyPaths = false;
     // The archive's options take a value, attached ("--kurs=NAME") or as the next argument.
     struct ValueOption {

@@ -2,7 +2,7 @@
 
 // The batch program's command line:
 //   quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]
-//                  [--pdf KURSBERICHT.pdf] [--reports] PFAD...
+//                  [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf] [--reports] PFAD...
 //   quendral-batch --archiv ZIEL [--kursname NAME] [Ausgaben] PFAD...
 //   quendral-batch --archiv ZIEL [--kurs NAME]... [Ausgaben]
 //   quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]
@@ -25,6 +25,9 @@ struct BatchOptions {
     std::string itemsFile;  // empty: no item analysis; "-": on standard output
     std::string blocksFile;  // empty: no block table; "-": on standard output
     std::string pdfFile;  // empty: no course report; "-": on standard output
+    // Empty: no feedback sheets; a folder: one PDF per participant in it; a name ending in
+    // ".pdf" that is no folder, or "-": all sheets in one PDF.
+    std::string sheetsPath;
     bool reports = false;
     std::vector<std::string> paths;  // answer files and folders, in the given order
     // The course archive (--archiv): with paths, the course is also stored, as `courseName`
@@ -44,7 +47,8 @@ struct BatchOptions {
     {
         using course::kCourseOutputs;
         return {{{&resultsFile, &kCourseOutputs[0]}, {&itemsFile, &kCourseOutputs[1]},
-            {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]}}};
+            {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]},
+            {&sheetsPath, &kCourseOutputs[4]}}};
     }
 };
 

@@ -128,26 +128,44 @@ std::string pdfModuleProblem(const std::string& path)
     return problem;
 }
 
+namespace {
+
+// The module's function `name`, once the module is checked and loaded; none, with the German
+// reason in `problem`, when the module is missing or damaged. The module stays loaded: Qt's
+// libraries keep state until the program ends.
+template <typename Entry> Entry moduleEntry(const char* name, std::string& problem)
+{
+    const QString path = modulePath();
+    const std::string file = QFile::encodeName(path).toStdString();
+    problem = pdfModuleProblem(file);
+    if (!problem.empty())
+        return nullptr;
+    QLibrary module(path);
+    if (!module.load()) {
+        problem = "Baustein für PDF ist beschädigt, lässt sich nicht laden: " + file;
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<Entry>(module.resolve(name));
+    if (!entry)
+        problem = "Baustein für PDF ist beschädigt, Einsprungpunkt fehlt: " + file;
+    return entry;
+}
+
+}  // namespace
+
 CoursePdfMaker coursePdfFromModule()
 {
     return [](const course::Course& course, std::string& bytes, std::string& problem) {
-        const QString path = modulePath();
-        const std::string name = QFile::encodeName(path).toStdString();
-        problem = pdfModuleProblem(name);
-        if (!problem.empty())
-            return false;
-        QLibrary module(path);
-        if (!module.load()) {
-            problem = "Baustein für PDF ist beschädigt, lässt sich nicht laden: " + name;
-            return false;
-        }
-        const auto entry = reinterpret_cast<CoursePdfEntry>(module.resolve(kCoursePdfEntry));
-        if (!entry) {
-            problem = "Baustein für PDF ist beschädigt, Einsprungpunkt fehlt: " + name;
-            return false;
-        }
-        // The module stays loaded: Qt's libraries keep state until the program ends.
-        return entry(&course, &bytes, &problem);
+        const auto entry = moduleEntry<CoursePdfEntry>(kCoursePdfEntry, problem);
+        return entry && entry(&course, &bytes, &problem);
+    };
+}
+
+SheetsMaker sheetsFromModule()
+{
+    return [](const course::Course& course, const SheetsJob& job, std::string& problem) {
+        const auto entry = moduleEntry<SheetsEntry>(kSheetsEntry, problem);
+        return entry && entry(&course, &job, &problem);
     };
 }
 

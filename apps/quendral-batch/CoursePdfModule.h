@@ -1,11 +1,13 @@
 #pragma once
 
-// How quendral-batch makes its course report: through the report module beside it
-// (PdfModule.cpp), loaded on the first report asked for. A program that links the report
-// library itself calls coursePdf() directly instead.
+// How quendral-batch makes its course report and the participants' feedback sheets: through
+// the report module beside it (PdfModule.cpp), loaded on the first of them asked for. A
+// program that links the report library itself calls coursePdf() and the sheets' functions
+// directly instead.
 
 #include "Course.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -28,5 +30,26 @@ CoursePdfMaker coursePdfFromModule();
 // beschädigt" with the reason); empty when it is a plain file, a shared object for this
 // machine, and every part that loading maps lies within it.
 std::string pdfModuleProblem(const std::string& path);
+
+// What the feedback sheets of a run are to be: every participant's, in the course's order.
+struct SheetsJob {
+    std::string courseName;  // UTF-8, in every sheet's header
+    bool onePdf = false;  // all sheets in one PDF rather than one PDF each
+    // Takes a participant's sheet (for onePdf: the one PDF, participant 0) as soon as it and
+    // the sheets before it are drawn, one call at a time; false stops the rest.
+    std::function<bool(std::size_t participant, std::string pdf)> deliver;
+};
+
+// Draws the sheets and hands them over; false with a German reason when they cannot be
+// drawn, or when `deliver` stopped them.
+using SheetsMaker
+    = std::function<bool(const course::Course& course, const SheetsJob& job, std::string& problem)>;
+
+// The module's entry point for the sheets, by the name kSheetsEntry.
+using SheetsEntry
+    = bool (*)(const course::Course* course, const SheetsJob* job, std::string* problem);
+inline constexpr const char* kSheetsEntry = "quendralFeedbackSheets";
+
+SheetsMaker sheetsFromModule();
 
 }  // namespace quendral::batch

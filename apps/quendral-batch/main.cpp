@@ -27,5 +27,6 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
-    return runBatch(commandLine.options, STDOUT_FILENO, STDERR_FILENO, coursePdfFromModule());
+    return runBatch(commandLine.options, STDOUT_FILENO, STDERR_FILENO, coursePdfFromModule(),
+        sheetsFromModule());
 }

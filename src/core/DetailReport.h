@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quendral {
 
@@ -22,5 +23,18 @@ struct ReportTexts {
 // first failing write and returns its error number; 0 when the whole report was written.
 int writeDetailReport(const AnswerRecord& record, const ReportTexts& texts,
     const std::function<int(std::string_view line)>& writeLine);
+
+// A question as the report lists it: its place, and the options whose tick disagrees with
+// the key (0 = a .. 3 = d, in order), each of which the report names by an "Antwort" line.
+struct ReportedQuestion {
+    int block = 0;
+    int question = 0;
+    std::vector<int> disagreeing;
+    bool operator==(const ReportedQuestion&) const = default;
+};
+
+// Every question of the report, in the report's order: the worked blocks in block order,
+// each with all of its questions, also those without a disagreeing option.
+std::vector<ReportedQuestion> reportedQuestions(const AnswerRecord& record);
 
 }  // namespace quendral

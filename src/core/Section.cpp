@@ -23,6 +23,26 @@ int writeReportHeader(const std::function<int(std::string_view line)>& writeLine
     return 0;
 }
 
+int walkSection(
+    const ReviewCatalogue& catalogue, const AnswerRecord& record, const SectionSteps& steps)
+{
+    for (int q = 1; q <= catalogue.questionCount(); ++q) {
+        if (const int stop = steps.question(q))
+            return stop;
+        for (int k = 0; k < 4; ++k) {
+            const int box = 4 * (q - 1) + k + 1;
+            if (agreesWithKey(record, static_cast<std::size_t>(catalogue.box(box).byte))) {
+                steps.agrees(box);
+            } else if (const int stop = steps.disagrees(box)) {
+                return stop;
+            }
+        }
+        if (const int stop = steps.questionEnd())
+            return stop;
+    }
+    return 0;
+}
+
 int writeSection(const ReviewCatalogue& catalogue, std::string_view heading,
     const AnswerRecord& record, const SectionHooks& hooks)
 {
@@ -31,21 +51,13 @@ int writeSection(const ReviewCatalogue& catalogue, std::string_view heading,
 
     if (const int error = hooks.writeLine(heading))
         return error;
-    for (int q = 1; q <= catalogue.questionCount(); ++q) {
-        if (const int error = hooks.writeLine(CollapseDoubleSpaces(hooks.questionCaption(q))))
-            return error;
-        for (int k = 0; k < 4; ++k) {
-            const int box = 4 * (q - 1) + k + 1;
-            if (agreesWithKey(record, static_cast<std::size_t>(catalogue.box(box).byte))) {
-                hooks.optionAgrees(box);
-            } else if (const int error = hooks.writeLine(kAnswerLines[k])) {
-                return error;
-            }
-        }
-        if (const int error = hooks.writeLine({}))
-            return error;
-    }
-    return 0;
+    const SectionSteps steps{
+        [&](int q) { return hooks.writeLine(CollapseDoubleSpaces(hooks.questionCaption(q))); },
+        hooks.optionAgrees,
+        [&](int box) { return hooks.writeLine(kAnswerLines[(box - 1) % 4]); },
+        [&] { return hooks.writeLine({}); },
+    };
+    return walkSection(catalogue, record, steps);
 }
 
 }  // namespace quendral

@@ -31,6 +31,21 @@ struct SectionHooks {
     std::function<int(std::string_view line)> writeLine;
 };
 
+// The steps of a walk through a block's questions in record order: per question its start,
+// then per option (box n, 1-based in record order) whether it agrees with the key, then its
+// end. A step returning non-zero stops the walk.
+struct SectionSteps {
+    std::function<int(int question)> question;
+    std::function<void(int box)> agrees;
+    std::function<int(int box)> disagrees;
+    std::function<int()> questionEnd;
+};
+
+// Walks the block's questions as a reader of the report meets them; returns the first
+// non-zero step result, or 0.
+int walkSection(
+    const ReviewCatalogue& catalogue, const AnswerRecord& record, const SectionSteps& steps);
+
 // Walks the block's questions in order, interleaving the agreement calls with the lines as
 // a reader of the report expects them. Stops at the first failing write and returns its
 // error number (0 when the whole section was written).

@@ -22,6 +22,7 @@ const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
                 course.statistics, course.comparison ? &*course.comparison : nullptr);
         }},
     {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},
+    {CourseOutput::Sheets, "rueckmeldeboegen.pdf", "Ausgabe der Rückmeldebögen", "die", nullptr},
 }};
 
 }  // namespace quendral::course

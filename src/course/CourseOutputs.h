@@ -13,15 +13,16 @@
 
 namespace quendral::course {
 
-enum class CourseOutput : std::size_t { Results, Items, Blocks, Report };
-inline constexpr std::size_t kCourseOutputCount = 4;
+// Sheets: the participants' feedback sheets, a folder of them or one PDF of all.
+enum class CourseOutput : std::size_t { Results, Items, Blocks, Report, Sheets };
+inline constexpr std::size_t kCourseOutputCount = 5;
 
 struct CourseOutputInfo {
     CourseOutput output;
     const char* fileName;  // "ergebnis.csv"
     const char* what;  // "Ergebnistabelle"
     const char* article;  // its definite article: "die"
-    // The table of a table output; null for the course report.
+    // The table of a table output; null for the course report and the sheets.
     std::unique_ptr<Table> (*table)(const Course& course);
 };
 

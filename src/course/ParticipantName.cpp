@@ -24,28 +24,25 @@ bool isDefaultName(std::string_view name)
     return name.size() == 12 && endsWithNoCase(name, "quendral.dat");
 }
 
-// The name of the folder that holds `path`, looked up where the path does not say it
-// ("Quendral.dat", "./Quendral.dat", "../Quendral.dat").
-std::string folderName(std::string_view path)
-{
-    PathParts parts = splitPath(path);
-    if (parts.folder == "." || parts.folder == ".." || parts.folder.ends_with("/.")
-        || parts.folder.ends_with("/..")) {
-        if (const std::optional<std::string> resolved = resolvedPath(parts.folder))
-            parts.folder = *resolved;
-    }
-    while (parts.folder.size() > 1 && parts.folder.ends_with('/'))
-        parts.folder.pop_back();
-    return splitPath(parts.folder).name;
-}
-
 }  // namespace
+
+std::string folderName(std::string_view folder)
+{
+    std::string path(folder);
+    while (path.size() > 1 && path.ends_with('/'))
+        path.pop_back();
+    if (path == "." || path == ".." || path.ends_with("/.") || path.ends_with("/..")) {
+        if (const std::optional<std::string> resolved = resolvedPath(path))
+            path = *resolved;
+    }
+    return splitPath(path).name;
+}
 
 std::string participantName(std::string_view path)
 {
     std::string name = splitPath(path).name;
     if (isDefaultName(name)) {
-        std::string folder = folderName(path);
+        std::string folder = folderName(splitPath(path).folder);
         if (!folder.empty() && folder != "/")
             name = std::move(folder);
     } else if (endsWithNoCase(name, ".dat") && name.size() > 4) {

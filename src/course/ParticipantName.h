@@ -12,4 +12,8 @@ namespace quendral::course {
 
 std::string participantName(std::string_view path);
 
+// The last part of a folder's path, looked up where the path does not say it (".", "..",
+// "kurs/.."); trailing slashes do not count. A course is named after its folder so.
+std::string folderName(std::string_view folder);
+
 }  // namespace quendral::course

@@ -9,7 +9,6 @@
 #include "ResultsTable.h"
 
 #include <QBuffer>
-#include <QGraphicsScene>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,35 +19,13 @@ using namespace quendral::course;
 
 namespace {
 
-ChartPicture pictureOf(QChart* chart, QSizeF size)
-{
-    QGraphicsScene scene;
-    scene.addItem(chart);  // the scene owns the chart from here
-    chart->resize(size);
-    ChartPicture result;
-    result.size = size;
-    QPainter painter(&result.picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
-    return result;
-}
-
 // A chart across the page, drawn as vector graphics.
 void drawChart(Pages& pages, const ChartPicture& chart)
 {
     const double width = pages.width();
     const double height = width * chart.size.height() / chart.size.width();
     pages.need(height);
-    QPainter& painter = pages.painter;
-    painter.save();
-    painter.translate(0, pages.y);
-    // A picture plays back scaled from its own resolution to the device's; undone here, so
-    // that the chart's pixels map onto the page's area as they would from the scene.
-    const double resolution = double(chart.picture.logicalDpiX()) / painter.device()->logicalDpiX();
-    painter.scale(
-        width / chart.size.width() * resolution, height / chart.size.height() * resolution);
-    painter.drawPicture(0, 0, chart.picture);
-    painter.restore();
+    drawChartPicture(pages.painter, chart, QRectF(0, pages.y, width, height));
     pages.y += height + pages.mm(2);
 }
 
@@ -221,12 +198,7 @@ std::string coursePdf(const Course& course, const QDate& date, const ReportChart
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Quendral-Kursbericht"));
-        writer.setCreator(QStringLiteral("Quendral"));
-        writer.setResolution(kReportResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-            QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-            QPageLayout::Millimeter));
+        setUpReportWriter(writer, QStringLiteral("Quendral-Kursbericht"));
         if (!drawCourseReport(writer, course, date, charts, progress))
             return {};
     }

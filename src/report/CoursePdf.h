@@ -12,11 +12,10 @@
 // thread: the charts are drawn there first, as pictures; the pages, the long part, may
 // then be drawn on any thread.
 
+#include "ChartPicture.h"
 #include "Course.h"
 
 #include <QDate>
-#include <QPicture>
-#include <QSizeF>
 
 #include <cstddef>
 #include <functional>
@@ -25,11 +24,6 @@
 class QPagedPaintDevice;
 
 namespace quendral::report {
-
-struct ChartPicture {
-    QPicture picture;
-    QSizeF size;  // in the chart's own pixels
-};
 
 struct ReportCharts {
     ChartPicture boxPlot;

@@ -3,8 +3,10 @@
 #include "Look.h"
 
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 
 namespace quendral::report {
 
@@ -24,6 +26,21 @@ QFont reportFont(double points, bool bold)
 QString fromUtf8(const std::string& utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+        QPageLayout::Millimeter);
+}
+
+void setUpReportWriter(QPdfWriter& writer, const QString& title)
+{
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Quendral"));
+    writer.setResolution(kReportResolution);
+    writer.setPageLayout(reportPageLayout());
 }
 
 Pages::Pages(QPagedPaintDevice& device, QPainter& painter, QString foot)

@@ -12,6 +12,8 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPageLayout;
+class QPdfWriter;
 
 namespace quendral::report {
 
@@ -22,6 +24,11 @@ inline const QColor kRuleColour(128, 128, 128);
 // The report's Arial at `points`.
 QFont reportFont(double points, bool bold = false);
 QString fromUtf8(const std::string& utf8);
+
+// A4 upright with the reports' margins, for a PDF writer or a printer.
+QPageLayout reportPageLayout();
+// A PDF writer set up for a report: its title, the creator, the resolution and the page.
+void setUpReportWriter(QPdfWriter& writer, const QString& title);
 
 class Pages {
 public:

@@ -88,6 +88,14 @@ std::string shownName(std::string_view bytes)
     return result;
 }
 
+std::string caseFolded(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .toCaseFolded()
+        .toUtf8()
+        .toStdString();
+}
+
 std::string germanList(const std::vector<std::string>& names)
 {
     std::string text;

@@ -22,6 +22,10 @@ std::string oneLine(std::string_view text);
 // that is not UTF-8 can still be told apart and typed again.
 std::string shownName(std::string_view bytes);
 
+// The text with its letters' case folded ("Müller" and "MÜLLER" alike), for comparing names
+// as a file system that ignores case does.
+std::string caseFolded(std::string_view text);
+
 // "A und B", "A, B und C": names joined as a German sentence does.
 std::string germanList(const std::vector<std::string>& names);
 

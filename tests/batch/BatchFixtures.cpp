@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,17 @@ std::string itemRowStart(int block, int n)
     return std::to_string(block) + ";" + std::to_string(question) + ";" + box.option + ";"
         + CollapseDoubleSpaces(catalogue.label(question).caption) + ";" + optionText + ";"
         + (ticked ? "angekreuzt" : "nicht angekreuzt");
+}
+
+const std::vector<std::string> kHeadless = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+int pdfPageCount(const std::string& pdf, const std::string& workDir)
+{
+    const ProgramRun info = runCommand({"pdfinfo", pdf}, workDir);
+    std::smatch pages;
+    if (!std::regex_search(info.out, pages, std::regex("Pages:[ ]+([0-9]+)")))
+        return 0;
+    return std::stoi(pages[1]);
 }
 
 std::vector<std::string> crlfLines(std::string_view text)

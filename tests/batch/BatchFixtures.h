@@ -81,6 +81,13 @@ std::string itemRowStart(int block, int n);
 // Whether the key expects option box `n` of `block` ticked.
 bool expectedTicked(int block, int n);
 
+// The environment's display and platform choice, removed for a program that must draw its
+// PDF outputs without either.
+extern const std::vector<std::string> kHeadless;
+
+// The number of pages of the PDF file `pdf` as pdfinfo tells it; 0 when it cannot.
+int pdfPageCount(const std::string& pdf, const std::string& workDir);
+
 // Splits at CR LF; a text not ending in CR LF keeps its rest as a last element.
 std::vector<std::string> crlfLines(std::string_view text);
 

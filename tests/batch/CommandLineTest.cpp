@@ -28,6 +28,7 @@ struct AcceptedCase {
     std::vector<std::string> paths;
     std::string blocksFile = {};
     std::string pdfFile = {};
+    std::string sheetsPath = {};
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* os)
@@ -48,6 +49,7 @@ TEST_P(Accepted, SetsTheOptionsAndKeepsThePathsInOrder)
     EXPECT_EQ(line.options.paths, c.paths);
     EXPECT_EQ(line.options.blocksFile, c.blocksFile);
     EXPECT_EQ(line.options.pdfFile, c.pdfFile);
+    EXPECT_EQ(line.options.sheetsPath, c.sheetsPath);
 }
 
 // clang-format off
@@ -80,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, Accepted,
         AcceptedCase{"BlocksOnStandardOutput", {"--blocks", "-", "-o", "e.csv", "kurs"}, "e.csv",
             "", false, {"kurs"}, "-"},
         AcceptedCase{"AllFour", {"-o", "e.csv", "--items", "f.csv", "--blocks", "b.csv", "--pdf",
-            "k.pdf", "kurs"}, "e.csv", "f.csv", false, {"kurs"}, "b.csv", "k.pdf"}),
+            "k.pdf", "kurs"}, "e.csv", "f.csv", false, {"kurs"}, "b.csv", "k.pdf"},
+        AcceptedCase{"SheetsFolder", {"--boegen", "boegen", "kurs"}, "", "", false, {"kurs"},
+            "", "", "boegen"},
+        AcceptedCase{"SheetsPdfWithEquals", {"--boegen=alle.pdf", "--pdf", "k.pdf", "kurs"}, "",
+            "", false, {"kurs"}, "", "k.pdf", "alle.pdf"},
+        AcceptedCase{"SheetsOnStandardOutput", {"-o", "e.csv", "--boegen", "-", "kurs"}, "e.csv",
+            "", false, {"kurs"}, "", "", "-"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -136,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, Refused,
         RefusedCase{"ThreeOnStandardOutput", {"--items", "-", "--blocks", "-", "kurs"},
             "Ergebnistabelle, Itemanalyse und Blocktabelle können nicht alle auf die "
             "Standardausgabe"},
-        RefusedCase{"PdfNameRunOn", {"--pdfk.pdf", "kurs"}, "unbekannte Option „--pdfk.pdf“"}),
+        RefusedCase{"PdfNameRunOn", {"--pdfk.pdf", "kurs"}, "unbekannte Option „--pdfk.pdf“"},
+        RefusedCase{"SheetsWithoutName", {"kurs", "--boegen"}, "zu „--boegen“ fehlt"},
+        RefusedCase{"SheetsTwice", {"--boegen", "a", "--boegen=b", "kurs"},
+            "„--boegen“ ist mehrfach angegeben"},
+        RefusedCase{"SheetsLikePdf", {"--pdf", "k.pdf", "--boegen", "k.pdf", "kurs"},
+            "Kursbericht und Ausgabe der Rückmeldebögen dürfen nicht dieselbe Datei sein"},
+        RefusedCase{"SheetsAndResultsOnStandardOutput", {"--boegen", "-", "kurs"},
+            "Ergebnistabelle und Ausgabe der Rückmeldebögen können nicht beide auf die "
+            "Standardausgabe"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Neither a display nor a platform choice reaches the program: the report needs none.
-const std::vector<std::string> kHeadless = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-
 std::vector<std::string> cellsOf(const std::string& line)
 {
     std::vector<std::string> cells;
@@ -82,14 +79,7 @@ protected:
     {
         return crlfLines(readFile(*dir_ / name).substr(3));
     }
-    static int pageCount()
-    {
-        const ProgramRun info = runCommand({"pdfinfo", "k.pdf"}, dir_->path());
-        std::smatch pages;
-        if (!std::regex_search(info.out, pages, std::regex("Pages:[ ]+([0-9]+)")))
-            return 0;
-        return std::stoi(pages[1]);
-    }
+    static int pageCount() { return pdfPageCount("k.pdf", dir_->path()); }
     static std::string pageText(int page)
     {
         const std::string number = std::to_string(page);

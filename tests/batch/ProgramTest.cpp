@@ -288,9 +288,10 @@ TEST(Help, IsGermanOnStandardOutput)
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with(
         "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-        "                      [--pdf KURSBERICHT.pdf] [--reports] PFAD...\n"));
+        "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
+        "                      [--reports] PFAD...\n"));
     for (const char* part : {"Rückgabewert", "Itemanalyse", "Detailauswertung", "Namensfolge",
-             "Blocktabelle", "Kursbericht"})
+             "Blocktabelle", "Kursbericht", "Rückmeldebogen"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 

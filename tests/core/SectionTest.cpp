@@ -1,5 +1,6 @@
 // A block's report section: collapsing runs of blanks, and writeSection over every block's
-// catalogue, with hooks that record each written line and each agreeing box in order.
+// catalogue, with hooks that record each written line and each agreeing box in order; the
+// questions of a whole report, read back from the report's own lines.
 
 #include "AnswerRecords.h"
 #include "BlockCounts.h"
@@ -9,6 +10,7 @@
 #include "BlockScore.h"
 #include "Blocks.h"
 #include "Catalogue.h"
+#include "DetailReport.h"
 #include "Section.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,15 @@ void PrintTo(const BlockCounts& c, std::ostream* os)
     *os << "block " << c.block;
 }
 }  // namespace quendral::test
+
+namespace quendral {
+void PrintTo(const ReportedQuestion& q, std::ostream* os)
+{
+    *os << q.block << '.' << q.question << ' ';
+    for (const int option : q.disagreeing)
+        *os << static_cast<char>('a' + option);
+}
+}  // namespace quendral
 
 namespace {
 
@@ -434,5 +445,70 @@ INSTANTIATE_TEST_SUITE_P(Block5, RepeatedCaption,
     ::testing::Values(
         RepeatedCaptionCase{368, 8, {"Antwort c", ""}, {"Antwort b", "Antwort c", ""}},
         RepeatedCaptionCase{374, 14, {"Antwort c", "Antwort d", ""}, {"Antwort c", ""}}));
+
+// ---------------------------------------------------------------- the report's questions
+
+// The questions a written report lists, read back from its lines: a heading starts a
+// block, each caption after it a question, each "Antwort x" line a disagreeing option.
+std::vector<ReportedQuestion> questionsOfReportLines(const AnswerRecord& record)
+{
+    const ReportTexts texts{[](int block) { return std::string(reviewCatalogue(block).heading); },
+        [](int block, int question) {
+            return std::string(reviewCatalogue(block).label(question).caption);
+        }};
+    std::vector<std::string> lines;
+    writeDetailReport(record, texts, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return 0;
+    });
+    std::vector<ReportedQuestion> questions;
+    int block = 0;
+    bool inQuestion = false;
+    for (std::size_t i = std::size(kReportHeader); i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!inQuestion && block < kBlockCount) {
+            const auto heading
+                = std::find_if(kBlocks.begin(), kBlocks.end(), [&](const BlockInfo& info) {
+                      return line == reviewCatalogue(info.number).heading;
+                  });
+            if (heading != kBlocks.end()) {
+                block = heading->number;
+                continue;
+            }
+        }
+        if (line.empty()) {
+            inQuestion = false;
+        } else if (line.starts_with("Antwort ") && line.size() == 9) {
+            questions.back().disagreeing.push_back(line[8] - 'a');
+        } else {
+            const int previous = questions.empty() || questions.back().block != block
+                ? 0
+                : questions.back().question;
+            questions.push_back({block, previous + 1, {}});
+            inQuestion = true;
+        }
+    }
+    return questions;
+}
+
+TEST(ReportedQuestions, AreTheQuestionsAndAnswerLinesOfTheWrittenReport)
+{
+    std::vector<AnswerRecord> records = randomRecords(40);
+    AnswerRecord keyMatched;
+    for (int block = 1; block <= kBlockCount; ++block)
+        fillBlock(keyMatched, block, Fill::Key);
+    setDone(keyMatched, {1, 2, 3, 4, 5, 6});
+    records.push_back(keyMatched);
+    records.push_back(AnswerRecord{});  // no block worked: no question
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        EXPECT_EQ(reportedQuestions(records[i]), questionsOfReportLines(records[i]));
+    }
+    EXPECT_TRUE(reportedQuestions(AnswerRecord{}).empty());
+    const std::vector<ReportedQuestion> all = reportedQuestions(keyMatched);
+    EXPECT_EQ(all.size(), kOptionCount / 4);
+    EXPECT_TRUE(std::all_of(
+        all.begin(), all.end(), [](const ReportedQuestion& q) { return q.disagreeing.empty(); }));
+}
 
 }  // namespace

@@ -105,8 +105,8 @@ check_batch_help() {
   done
 }
 
-# The course report comes from a module the program loads from beside itself: it must be
-# found in the installed tree, and work there without a display.
+# The course report and the feedback sheets come from a module the program loads from
+# beside itself: it must be found in the installed tree, and work there without a display.
 check_batch_pdf() {
   mkdir -p "$work/kurs"
   head -c 395 /dev/zero >"$work/kurs/a.dat"
@@ -115,6 +115,12 @@ check_batch_pdf() {
     "$usr/bin/quendral-batch" -o /dev/null --pdf kurs.pdf kurs 2>&1) \
     || fail "quendral-batch --pdf in the tree: $said"
   [ "$(head -c 5 "$work/kurs.pdf" 2>/dev/null)" = "%PDF-" ] || fail "quendral-batch wrote no PDF"
+  # The feedback sheets come from the same module.
+  said=$(cd "$work" && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY \
+    "$usr/bin/quendral-batch" -o /dev/null --boegen boegen kurs 2>&1) \
+    || fail "quendral-batch --boegen in the tree: $said"
+  [ "$(head -c 5 "$work/boegen/a.pdf" 2>/dev/null)" = "%PDF-" ] \
+    || fail "quendral-batch wrote no feedback sheet"
 }
 
 # The course window starts from the tree far enough to tell its command line, without any
