@@ -100,7 +100,7 @@ Course makeCourse(int files)
 }
 
 // A course of `files` answer files, made on first use.
-Course& course(int files = kFiles)
+Course& benchCourse(int files = kFiles)
 {
     static std::map<int, Course> made;
     auto at = made.find(files);
@@ -113,10 +113,10 @@ void removeCourses()
 {
     for (const int files : sizes) {
         std::error_code ignored;
-        std::filesystem::remove_all(course(files).root, ignored);
+        std::filesystem::remove_all(benchCourse(files).root, ignored);
     }
     std::error_code ignored;
-    std::filesystem::remove_all(course().root, ignored);
+    std::filesystem::remove_all(benchCourse().root, ignored);
 }
 
 const char* currentFigure = "";
@@ -150,7 +150,7 @@ void listFolder(const std::string& folder, std::vector<std::string>& names)
 
 void floorListAndRead(benchmark::State& state, int files)
 {
-    const Course& c = course(files);
+    const Course& c = benchCourse(files);
     std::vector<std::string> names;
     for (auto _ : state) {
         const bench::Stopwatch watch;
@@ -180,7 +180,7 @@ void floorListAndReadCourse(benchmark::State& state)
 // (create, one write, close): the bytes are the batch's own, made beforehand.
 void floorListReadAndWriteReports(benchmark::State& state)
 {
-    const Course& c = course();
+    const Course& c = benchCourse();
     std::vector<std::pair<std::string, std::string>> reports;  // path, bytes
     batch::ReportWriter writer;
     for (int i = 0; i < kFiles; ++i) {
@@ -234,7 +234,7 @@ bool tableComplete(const std::string& path, int files = kFiles)
 
 void runLibrary(benchmark::State& state, bool tableToFile, bool reports)
 {
-    const Course& c = course();
+    const Course& c = benchCourse();
     batch::BatchOptions options;
     options.resultsFile = tableToFile ? c.out + "/ergebnis.csv" : std::string();
     options.itemsFile = c.out + "/fragen.csv";
@@ -325,7 +325,7 @@ void runProgram(benchmark::State& state, const Course& c, std::vector<std::strin
 
 void programTableAndItems(benchmark::State& state)
 {
-    const Course& c = course();
+    const Course& c = benchCourse();
     runProgram(
         state, c, {"-o", c.out + "/programm.csv", "--items", c.out + "/programm-fragen.csv"});
     if (!tableComplete(c.out + "/programm.csv"))
@@ -353,7 +353,7 @@ void statisticsInMemory(benchmark::State& state, int records)
 // Every table and the course report, from the program as a user starts it.
 void programEverything(benchmark::State& state, int files)
 {
-    const Course& c = course(files);
+    const Course& c = benchCourse(files);
     runProgram(state, c,
         {"-o", c.out + "/alles.csv", "--items", c.out + "/alles-fragen.csv", "--blocks",
             c.out + "/alles-bloecke.csv", "--pdf", c.out + "/alles.pdf"});
@@ -365,7 +365,7 @@ void programEverything(benchmark::State& state, int files)
 void pdfPeer(benchmark::State& state, int files)
 {
 #ifdef QUENDRAL_PDF_PEER
-    const Course& c = course(files);
+    const Course& c = benchCourse(files);
     runCommand(state, {QUENDRAL_PDF_PEER, c.folder, c.out + "/peer.pdf"});
 #else
     (void)files;
@@ -376,7 +376,7 @@ void pdfPeer(benchmark::State& state, int files)
 // The program's start on one file: loading its libraries is most of it.
 void programOneFile(benchmark::State& state)
 {
-    const Course& c = course();
+    const Course& c = benchCourse();
     runProgram(state, c, {"-o", c.out + "/eine.csv"}, true);
 }
 
@@ -437,9 +437,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restCount, rest.data());
 
     // Made before any clock runs.
-    course();
+    benchCourse();
     for (const int files : sizes)
-        course(files);
+        benchCourse(files);
     static std::deque<std::string> names;  // registered figures keep their names' storage
     auto add = [](std::string figure, std::function<void(benchmark::State&)> function) {
         const char* name = names.emplace_back(std::move(figure)).c_str();
