@@ -1,8 +1,11 @@
 #include "Course.h"
 
 #include "FileIdentity.h"
+#include "GermanCollation.h"
 #include "OsErrorText.h"
+#include "ParticipantName.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -25,6 +28,31 @@ public:
 private:
     std::unordered_map<FileId, std::string, FileIdHash> names_;
 };
+
+// Puts the participants in the order of their names.
+void orderByName(Course& course)
+{
+    course.names.reserve(course.paths.size());
+    for (const std::string& path : course.paths)
+        course.names.push_back(participantName(path));
+    const std::vector<std::size_t> order = germanOrder(course.names);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    std::vector<std::string> paths;
+    std::vector<std::string> names;
+    std::vector<AnswerRecord> records;
+    paths.reserve(order.size());
+    names.reserve(order.size());
+    records.reserve(order.size());
+    for (const std::size_t i : order) {
+        paths.push_back(std::move(course.paths[i]));
+        names.push_back(std::move(course.names[i]));
+        records.push_back(course.records[i]);
+    }
+    course.paths = std::move(paths);
+    course.names = std::move(names);
+    course.records = std::move(records);
+}
 
 }  // namespace
 
@@ -81,6 +109,7 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
         if (hooks.loaded)
             hooks.loaded(file, record);
     }
+    orderByName(course);
     course.statistics = computeCourseStatistics(course.records, scope);
     return course;
 }

@@ -19,11 +19,6 @@ bool endsWithNoCase(std::string_view text, std::string_view end)
             });
 }
 
-bool isDefaultName(std::string_view name)
-{
-    return name.size() == 12 && endsWithNoCase(name, "quendral.dat");
-}
-
 // The name of the folder that holds `path`, looked up where the path does not say it
 // ("Quendral.dat", "./Quendral.dat", "../Quendral.dat").
 std::string folderName(std::string_view path)
@@ -41,10 +36,15 @@ std::string folderName(std::string_view path)
 
 }  // namespace
 
+bool isDefaultAnswerFileName(std::string_view name)
+{
+    return name.size() == 12 && endsWithNoCase(name, "quendral.dat");
+}
+
 std::string participantName(std::string_view path)
 {
     std::string name = splitPath(path).name;
-    if (isDefaultName(name)) {
+    if (isDefaultAnswerFileName(name)) {
         std::string folder = folderName(path);
         if (!folder.empty() && folder != "/")
             name = std::move(folder);

@@ -12,4 +12,7 @@ namespace quendral::course {
 
 std::string participantName(std::string_view path);
 
+// True for "Quendral.dat" in any case.
+bool isDefaultAnswerFileName(std::string_view name);
+
 }  // namespace quendral::course
