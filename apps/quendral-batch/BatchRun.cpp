@@ -169,17 +169,18 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
         failed = true;
 
     // The results table always; another table when it is asked for.
+    const OutputSettings settings = options.settings();
     for (const BatchOptions::Output& output : outputs) {
         const bool asked = output.info->output == CourseOutput::Results || !output.file->empty();
         if (output.info->table && asked
-            && !deliver(outFd, errFd, output, csvBytes(*output.info->table(course))))
+            && !deliver(outFd, errFd, output, csvBytes(*output.info->table(course, settings))))
             failed = true;
     }
     if (const BatchOptions::Output& pdf = outputs[std::size_t(CourseOutput::Report)];
         !pdf.file->empty()) {
         std::string bytes;
         std::string problem = "nicht verfügbar";
-        if (!makePdf || !makePdf(course, bytes, problem)) {
+        if (!makePdf || !makePdf(course, settings, bytes, problem)) {
             tell(errFd,
                 std::string(pdf.info->what) + " lässt sich nicht erstellen (" + problem + ")");
             failed = true;

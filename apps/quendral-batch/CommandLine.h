@@ -2,11 +2,12 @@
 
 // The batch program's command line:
 //   quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]
-//                  [--pdf KURSBERICHT.pdf] [--reports] PFAD...
+//                  [--pdf KURSBERICHT.pdf] [--schwelle N] [--reports] PFAD...
 
 #include "CourseOutputs.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct BatchOptions {
     std::string itemsFile;  // empty: no item analysis; "-": on standard output
     std::string blocksFile;  // empty: no block table; "-": on standard output
     std::string pdfFile;  // empty: no course report; "-": on standard output
+    // "--schwelle": the results table names what lies below it; the report draws it (or the
+    // usual one).
+    std::optional<double> threshold;
     bool reports = false;
     std::vector<std::string> paths;  // answer files and folders, in the given order
 
@@ -36,6 +40,7 @@ struct BatchOptions {
         return {{{&resultsFile, &kCourseOutputs[0]}, {&itemsFile, &kCourseOutputs[1]},
             {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]}}};
     }
+    course::OutputSettings settings() const { return {threshold}; }
 };
 
 struct CommandLine {
@@ -47,6 +52,9 @@ struct CommandLine {
 
 // `arguments` without the program name.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// A threshold as given: a number from 0 to 100, with a decimal comma or point ("62,5").
+std::optional<double> parseThreshold(std::string_view text);
 
 // The one-line reminder after a command line error, and the text of --help.
 extern const char* const kUsageLine;

@@ -28,7 +28,8 @@ QString modulePath()
 
 CoursePdfMaker coursePdfFromModule()
 {
-    return [](const course::Course& course, std::string& bytes, std::string& problem) {
+    return [](const course::Course& course, const course::OutputSettings& settings,
+               std::string& bytes, std::string& problem) {
         const QString path = modulePath();
         QLibrary module(path);
         const auto entry = reinterpret_cast<CoursePdfEntry>(module.resolve(kCoursePdfEntry));
@@ -37,7 +38,7 @@ CoursePdfMaker coursePdfFromModule()
             return false;
         }
         // The module stays loaded: Qt's libraries keep state until the program ends.
-        return entry(&course, &bytes, &problem);
+        return entry(&course, &settings, &bytes, &problem);
     };
 }
 

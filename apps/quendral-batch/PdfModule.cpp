@@ -8,8 +8,8 @@
 
 #include <QDate>
 
-extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
-    const quendral::course::Course* course, std::string* bytes, std::string* problem)
+extern "C" Q_DECL_EXPORT bool quendralCoursePdf(const quendral::course::Course* course,
+    const quendral::course::OutputSettings* settings, std::string* bytes, std::string* problem)
 {
     using namespace quendral::batch;
     using namespace quendral::report;
@@ -19,7 +19,10 @@ extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
         *problem = "kein Zeichnen ohne grafische Anwendung möglich";
         return false;
     }
-    *bytes = coursePdf(*course, QDate::currentDate());
+    // The report always shows a threshold: the one asked for, else the usual one.
+    ReportSettings report;
+    report.threshold = settings->threshold.value_or(report.threshold);
+    *bytes = coursePdf(*course, QDate::currentDate(), report);
     if (bytes->empty()) {
         *problem = "die PDF-Datei lässt sich nicht zeichnen";
         return false;

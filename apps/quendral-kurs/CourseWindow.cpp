@@ -9,6 +9,7 @@
 #include "CoursePdf.h"
 #include "CourseTableModel.h"
 #include "ItemAnalysis.h"
+#include "ResultsTable.h"
 #include "ItemMapView.h"
 #include "OsErrorText.h"
 #include "PlainText.h"
@@ -53,6 +54,7 @@ using course::TableFile;
 namespace {
 
 using ItemColumn = course::ItemAnalysis::ColumnIndex;
+using ResultsColumn = course::ResultsTable::ColumnIndex;
 
 QByteArray fileSystemName(const QString& path)
 {
@@ -332,10 +334,10 @@ void CourseWindow::showCourse(std::shared_ptr<const CourseView> view)
     if (participants_->cells()) {
         for (const QModelIndex& index : participantsView_->selectionModel()->selectedRows())
             selectedPaths << participants_->cells()->text(
-                std::size_t(participantsSorted_->mapToSource(index).row()), 0);
+                std::size_t(participantsSorted_->mapToSource(index).row()), ResultsColumn::kFile);
         if (const QModelIndex current = participantsView_->currentIndex(); current.isValid())
             currentPath = participants_->cells()->text(
-                std::size_t(participantsSorted_->mapToSource(current).row()), 0);
+                std::size_t(participantsSorted_->mapToSource(current).row()), ResultsColumn::kFile);
     }
     QList<int> selectedOptions;
     for (const QModelIndex& index : itemsView_->selectionModel()->selectedRows())
@@ -361,7 +363,7 @@ void CourseWindow::showCourse(std::shared_ptr<const CourseView> view)
     if (!selectedPaths.isEmpty() || !currentPath.isEmpty()) {
         QHash<QString, int> rows;
         for (std::size_t row = 0; row < view_->participants.rows; ++row)
-            rows.insert(view_->participants.text(row, 0), int(row));
+            rows.insert(view_->participants.text(row, ResultsColumn::kFile), int(row));
         QItemSelection selection;
         for (const QString& path : selectedPaths) {
             if (const auto found = rows.constFind(path); found != rows.cend()) {
@@ -480,7 +482,7 @@ void CourseWindow::reviewParticipant(int row)
         return;
     // Copied: the course may change while the choice is open.
     const AnswerRecord record = view_->course.records[std::size_t(row)];
-    const QString path = view_->participants.text(std::size_t(row), 0);
+    const QString path = view_->participants.text(std::size_t(row), ResultsColumn::kFile);
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("blockChoice"));

@@ -32,12 +32,13 @@ SaveResult saveCourseFile(
     return {};
 }
 
-std::array<TableFile, 3> courseTables(const Course& course)
+std::array<TableFile, kCourseTableCount> courseTables(
+    const Course& course, const OutputSettings& settings)
 {
-    std::array<TableFile, 3> files;
+    std::array<TableFile, kCourseTableCount> files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CourseOutputInfo& output = kCourseOutputs[i];
-        files[i] = {output.fileName, output.what, csvBytes(*output.table(course))};
+        files[i] = {output.fileName, output.what, csvBytes(*output.table(course, settings))};
     }
     return files;
 }

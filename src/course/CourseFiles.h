@@ -1,10 +1,11 @@
 #pragma once
 
-// What the course window writes: the course report and the three tables, as quendral-batch
-// writes them. Each file replaces an earlier one only once it is complete, and none is ever
-// written over an answer file of the course's folder, under whatever name leads to it.
+// What the course window writes: the course report, the three tables, as quendral-batch
+// writes them. Each file replaces an earlier one only once it is complete, and none
+// is ever written over an answer file of the course's folder, under whatever name leads to it.
 
 #include "Course.h"
+#include "CourseOutputs.h"
 
 #include <array>
 #include <string>
@@ -31,6 +32,8 @@ struct TableFile {
 
 // The results table, the item analysis and the block table, named as the batch tool names
 // them, in its CSV format.
-std::array<TableFile, 3> courseTables(const Course& course);
+std::array<TableFile, kCourseTableCount> courseTables(
+    const Course& course, const OutputSettings& settings = {});
+
 
 }  // namespace quendral::course

@@ -8,15 +8,15 @@ namespace quendral::course {
 
 const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
     {CourseOutput::Results, "ergebnis.csv", "Ergebnistabelle", "die",
-        [](const Course& course) -> std::unique_ptr<Table> {
-            return std::make_unique<ResultsTable>(course);
+        [](const Course& course, const OutputSettings& settings) -> std::unique_ptr<Table> {
+            return std::make_unique<ResultsTable>(course, settings.threshold);
         }},
     {CourseOutput::Items, "fragen.csv", "Itemanalyse", "die",
-        [](const Course& course) -> std::unique_ptr<Table> {
+        [](const Course& course, const OutputSettings&) -> std::unique_ptr<Table> {
             return std::make_unique<ItemAnalysis>(course.statistics);
         }},
     {CourseOutput::Blocks, "bloecke.csv", "Blocktabelle", "die",
-        [](const Course& course) -> std::unique_ptr<Table> {
+        [](const Course& course, const OutputSettings&) -> std::unique_ptr<Table> {
             return std::make_unique<BlockTable>(course.statistics);
         }},
     {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},

@@ -10,11 +10,21 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace quendral::course {
 
 enum class CourseOutput : std::size_t { Results, Items, Blocks, Report };
 inline constexpr std::size_t kCourseOutputCount = 4;
+// The outputs that are tables, first in kCourseOutputs.
+inline constexpr std::size_t kCourseTableCount = 3;
+
+// What the user chose for the outputs of a run.
+struct OutputSettings {
+    // The threshold of "Unter Schwelle" (per cent); without one the results table has no
+    // such column.
+    std::optional<double> threshold;
+};
 
 struct CourseOutputInfo {
     CourseOutput output;
@@ -22,7 +32,7 @@ struct CourseOutputInfo {
     const char* what;  // "Ergebnistabelle"
     const char* article;  // its definite article: "die"
     // The table of a table output; null for the course report.
-    std::unique_ptr<Table> (*table)(const Course& course);
+    std::unique_ptr<Table> (*table)(const Course& course, const OutputSettings& settings);
 };
 
 // In the order of CourseOutput: the results table first.

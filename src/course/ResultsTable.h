@@ -1,12 +1,15 @@
 #pragma once
 
-// The results table: one row per participant with the path of the answer file, the
-// percentage of each worked block (an empty cell for a block not worked), the agreeing
-// options over the worked blocks and the number of options in them.
+// The results table: one row per participant with the name, the path of the answer file,
+// the percentage of each worked block (an empty cell for a block not worked), the agreeing
+// options over the worked blocks, the number of options in them and "Gesamt %", the one
+// figure that ranks participants who worked different blocks fairly. Given a threshold, a
+// last column "Unter Schwelle" names what lies below it.
 
 #include "Course.h"
 #include "Table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,21 @@ namespace quendral::course {
 
 class ResultsTable final : public Table {
 public:
-    explicit ResultsTable(const Course& course) : course_(course) { }
+    enum ColumnIndex : std::size_t {
+        kName,
+        kFile,
+        kFirstBlock,  // block N in column kFirstBlock + N - 1
+        kPoints = kFirstBlock + kBlockCount,
+        kOptions,
+        kOverall,
+        kBelowThreshold,  // only with a threshold
+        kColumnCount
+    };
+
+    explicit ResultsTable(const Course& course, std::optional<double> threshold = std::nullopt)
+        : course_(course), threshold_(threshold)
+    {
+    }
 
     std::span<const Column> columns() const override;
     std::size_t rowCount() const override { return course_.records.size(); }
@@ -22,6 +39,7 @@ public:
 
 private:
     const Course& course_;
+    std::optional<double> threshold_;
 };
 
 }  // namespace quendral::course

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct AcceptedCase {
     std::vector<std::string> paths;
     std::string blocksFile = {};
     std::string pdfFile = {};
+    std::optional<double> threshold = {};
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* os)
@@ -48,6 +50,7 @@ TEST_P(Accepted, SetsTheOptionsAndKeepsThePathsInOrder)
     EXPECT_EQ(line.options.paths, c.paths);
     EXPECT_EQ(line.options.blocksFile, c.blocksFile);
     EXPECT_EQ(line.options.pdfFile, c.pdfFile);
+    EXPECT_EQ(line.options.threshold, c.threshold);
 }
 
 // clang-format off
@@ -80,7 +83,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, Accepted,
         AcceptedCase{"BlocksOnStandardOutput", {"--blocks", "-", "-o", "e.csv", "kurs"}, "e.csv",
             "", false, {"kurs"}, "-"},
         AcceptedCase{"AllFour", {"-o", "e.csv", "--items", "f.csv", "--blocks", "b.csv", "--pdf",
-            "k.pdf", "kurs"}, "e.csv", "f.csv", false, {"kurs"}, "b.csv", "k.pdf"}),
+            "k.pdf", "kurs"}, "e.csv", "f.csv", false, {"kurs"}, "b.csv", "k.pdf"},
+        AcceptedCase{"Threshold", {"--schwelle", "60", "kurs"}, "", "", false, {"kurs"}, "", "",
+            60.0},
+        AcceptedCase{"ThresholdDecimalComma", {"--schwelle=62,5", "kurs"}, "", "", false,
+            {"kurs"}, "", "", 62.5},
+        AcceptedCase{"ThresholdDecimalPoint", {"kurs", "--schwelle", "62.5"}, "", "", false,
+            {"kurs"}, "", "", 62.5},
+        AcceptedCase{"ThresholdZero", {"--schwelle", "0", "kurs"}, "", "", false, {"kurs"}, "",
+            "", 0.0},
+        AcceptedCase{"ThresholdHundred", {"--schwelle", "100", "kurs"}, "", "", false, {"kurs"},
+            "", "", 100.0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -136,7 +149,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, Refused,
         RefusedCase{"ThreeOnStandardOutput", {"--items", "-", "--blocks", "-", "kurs"},
             "Ergebnistabelle, Itemanalyse und Blocktabelle können nicht alle auf die "
             "Standardausgabe"},
-        RefusedCase{"PdfNameRunOn", {"--pdfk.pdf", "kurs"}, "unbekannte Option „--pdfk.pdf“"}),
+        RefusedCase{"PdfNameRunOn", {"--pdfk.pdf", "kurs"}, "unbekannte Option „--pdfk.pdf“"},
+        RefusedCase{"ThresholdWithoutNumber", {"kurs", "--schwelle"},
+            "zu „--schwelle“ fehlt die Schwelle"},
+        RefusedCase{"ThresholdTwice", {"--schwelle", "50", "--schwelle=60", "kurs"},
+            "„--schwelle“ ist mehrfach angegeben"},
+        RefusedCase{"ThresholdNotANumber", {"--schwelle", "sechzig", "kurs"},
+            "„--schwelle“ braucht eine Zahl von 0 bis 100, nicht „sechzig“"},
+        RefusedCase{"ThresholdWithPercentSign", {"--schwelle", "60%", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdAboveHundred", {"--schwelle", "100.1", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdNegative", {"--schwelle=-5", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdNotFinite", {"--schwelle", "nan", "kurs"},
+            "braucht eine Zahl von 0 bis 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
