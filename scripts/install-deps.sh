@@ -11,7 +11,7 @@ packages=(
   qt6-svg-dev desktop-file-utils appstream man-db dpkg-dev file lintian
   libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   locales
-  libboost-math-dev
+  libboost-math-dev libxlsxwriter-dev unzip
 )
 
 missing=()

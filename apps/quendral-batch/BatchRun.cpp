@@ -3,6 +3,7 @@
 #include "AnswerFiles.h"
 #include "AtomicFile.h"
 #include "Course.h"
+#include "CourseFiles.h"
 #include "FileIdentity.h"
 #include "FileNames.h"
 #include "OsErrorText.h"
@@ -185,6 +186,18 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
                 std::string(pdf.info->what) + " lässt sich nicht erstellen (" + problem + ")");
             failed = true;
         } else if (!deliver(outFd, errFd, pdf, bytes)) {
+            failed = true;
+        }
+    }
+    if (const BatchOptions::Output& workbook = outputs[std::size_t(CourseOutput::Workbook)];
+        !workbook.file->empty()) {
+        const WorkbookBytes made = courseWorkbook(course, settings);
+        if (!made.ok()) {
+            tell(errFd,
+                std::string(workbook.info->what) + " lässt sich nicht erstellen (" + made.problem
+                    + ")");
+            failed = true;
+        } else if (!deliver(outFd, errFd, workbook, made.bytes)) {
             failed = true;
         }
     }

@@ -9,14 +9,14 @@ namespace quendral::batch {
 
 const char* const kUsageLine
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--schwelle N] [--reports]\n"
-      "                      PFAD...\n"
+      "                      [--pdf KURSBERICHT.pdf] [--xlsx KURS.xlsx] [--schwelle N]\n"
+      "                      [--reports] PFAD...\n"
       "Mehr dazu mit „quendral-batch --help“.\n";
 
 const char* const kHelpText
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--schwelle N] [--reports]\n"
-      "                      PFAD...\n"
+      "                      [--pdf KURSBERICHT.pdf] [--xlsx KURS.xlsx] [--schwelle N]\n"
+      "                      [--reports] PFAD...\n"
       "\n"
       "Wertet viele Quendral-Antwortdateien ohne Fenster aus. Jeder PFAD ist eine\n"
       "Antwortdatei oder ein Ordner; aus einem Ordner werden dessen Dateien *.dat und\n"
@@ -52,6 +52,9 @@ const char* const kHelpText
       "                  Ergebnistabelle, Itemkarte, die Optionen mit Hinweis samt\n"
       "                  Gründen und Verläufen, die Bedeutung der Spalten; dazu ist\n"
       "                  kein Bildschirm nötig\n"
+      "  --xlsx DATEI    die drei Tabellen als eine Arbeitsmappe (.xlsx) in DATEI\n"
+      "                  schreiben: Blätter „Teilnehmer“, „Fragen“ und „Blöcke“,\n"
+      "                  Zahlen als Zahlen, Kopfzeile fixiert, mit Filter\n"
       "  --schwelle N    die Schwelle in Prozent (0 bis 100, etwa 60 oder 62,5): die\n"
       "                  Ergebnistabelle bekommt die Spalte „Unter Schwelle“, die\n"
       "                  nennt, was darunter liegt (Gesamt % und bearbeitete Blöcke);\n"
@@ -61,8 +64,9 @@ const char* const kHelpText
       "                  sie schreibt, wenn jeder bearbeitete Block einmal geöffnet wird\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "\n"
-      "„-“ als DATEI von --items, --blocks oder --pdf schreibt auf die Standardausgabe\n"
-      "(dann mit -o für die Ergebnistabelle); nur eine Ausgabe kann dorthin gehen.\n"
+      "„-“ als DATEI von --items, --blocks, --pdf oder --xlsx schreibt auf die\n"
+      "Standardausgabe (dann mit -o für die Ergebnistabelle); nur eine Ausgabe kann\n"
+      "dorthin gehen.\n"
       "\n"
       "Antwortdateien werden nur gelesen, nie geschrieben; nur gewöhnliche Dateien\n"
       "werden gelesen, eine unter mehreren Namen genannte Datei nur einmal. Eine\n"
@@ -104,7 +108,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
     std::string threshold;
     FileOption fileOptions[] = {{"-o", &options.resultsFile}, {"--items", &options.itemsFile},
         {"--blocks", &options.blocksFile}, {"--pdf", &options.pdfFile},
-        {"--schwelle", &threshold, "die Schwelle"}};
+        {"--xlsx", &options.workbookFile}, {"--schwelle", &threshold, "die Schwelle"}};
     bool onlyPaths = false;
 
     // The file name of an option, either attached ("--items=F", "-oF") or the next argument.

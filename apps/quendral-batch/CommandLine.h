@@ -2,7 +2,8 @@
 
 // The batch program's command line:
 //   quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]
-//                  [--pdf KURSBERICHT.pdf] [--schwelle N] [--reports] PFAD...
+//                  [--pdf KURSBERICHT.pdf] [--xlsx KURS.xlsx] [--schwelle N] [--reports]
+//                  PFAD...
 
 #include "CourseOutputs.h"
 
@@ -23,6 +24,7 @@ struct BatchOptions {
     std::string itemsFile;  // empty: no item analysis; "-": on standard output
     std::string blocksFile;  // empty: no block table; "-": on standard output
     std::string pdfFile;  // empty: no course report; "-": on standard output
+    std::string workbookFile;  // empty: no workbook; "-": on standard output
     // "--schwelle": the results table names what lies below it; the report draws it (or the
     // usual one).
     std::optional<double> threshold;
@@ -38,7 +40,8 @@ struct BatchOptions {
     {
         using course::kCourseOutputs;
         return {{{&resultsFile, &kCourseOutputs[0]}, {&itemsFile, &kCourseOutputs[1]},
-            {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]}}};
+            {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]},
+            {&workbookFile, &kCourseOutputs[4]}}};
     }
     course::OutputSettings settings() const { return {threshold}; }
 };

@@ -43,4 +43,16 @@ std::array<TableFile, kCourseTableCount> courseTables(
     return files;
 }
 
+WorkbookBytes courseWorkbook(const Course& course, const OutputSettings& settings)
+{
+    std::array<std::unique_ptr<Table>, kCourseTableCount> tables;
+    std::array<WorkbookSheet, kCourseTableCount> sheets{};
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const CourseOutputInfo& output = kCourseOutputs[i];
+        tables[i] = output.table(course, settings);
+        sheets[i] = {output.sheet, tables[i].get()};
+    }
+    return workbookBytes(sheets);
+}
+
 }  // namespace quendral::course

@@ -1,11 +1,12 @@
 #pragma once
 
-// What the course window writes: the course report, the three tables, as quendral-batch
-// writes them. Each file replaces an earlier one only once it is complete, and none
+// What the course window writes: the course report, the three tables and the workbook, as
+// quendral-batch writes them. Each file replaces an earlier one only once it is complete, and none
 // is ever written over an answer file of the course's folder, under whatever name leads to it.
 
 #include "Course.h"
 #include "CourseOutputs.h"
+#include "Workbook.h"
 
 #include <array>
 #include <string>
@@ -35,5 +36,7 @@ struct TableFile {
 std::array<TableFile, kCourseTableCount> courseTables(
     const Course& course, const OutputSettings& settings = {});
 
+// The same three tables as the sheets "Teilnehmer", "Fragen" and "Blöcke" of one workbook.
+WorkbookBytes courseWorkbook(const Course& course, const OutputSettings& settings = {});
 
 }  // namespace quendral::course

@@ -10,16 +10,20 @@ const std::array<CourseOutputInfo, kCourseOutputCount> kCourseOutputs{{
     {CourseOutput::Results, "ergebnis.csv", "Ergebnistabelle", "die",
         [](const Course& course, const OutputSettings& settings) -> std::unique_ptr<Table> {
             return std::make_unique<ResultsTable>(course, settings.threshold);
-        }},
+        },
+        "Teilnehmer"},
     {CourseOutput::Items, "fragen.csv", "Itemanalyse", "die",
         [](const Course& course, const OutputSettings&) -> std::unique_ptr<Table> {
             return std::make_unique<ItemAnalysis>(course.statistics);
-        }},
+        },
+        "Fragen"},
     {CourseOutput::Blocks, "bloecke.csv", "Blocktabelle", "die",
         [](const Course& course, const OutputSettings&) -> std::unique_ptr<Table> {
             return std::make_unique<BlockTable>(course.statistics);
-        }},
-    {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr},
+        },
+        "Blöcke"},
+    {CourseOutput::Report, "kursbericht.pdf", "Kursbericht", "der", nullptr, nullptr},
+    {CourseOutput::Workbook, "kurs.xlsx", "Arbeitsmappe", "die", nullptr, nullptr},
 }};
 
 }  // namespace quendral::course

@@ -14,8 +14,8 @@
 
 namespace quendral::course {
 
-enum class CourseOutput : std::size_t { Results, Items, Blocks, Report };
-inline constexpr std::size_t kCourseOutputCount = 4;
+enum class CourseOutput : std::size_t { Results, Items, Blocks, Report, Workbook };
+inline constexpr std::size_t kCourseOutputCount = 5;
 // The outputs that are tables, first in kCourseOutputs.
 inline constexpr std::size_t kCourseTableCount = 3;
 
@@ -31,8 +31,9 @@ struct CourseOutputInfo {
     const char* fileName;  // "ergebnis.csv"
     const char* what;  // "Ergebnistabelle"
     const char* article;  // its definite article: "die"
-    // The table of a table output; null for the course report.
+    // The table of a table output; null for the course report and the workbook.
     std::unique_ptr<Table> (*table)(const Course& course, const OutputSettings& settings);
+    const char* sheet;  // a table's sheet in the workbook: "Teilnehmer"; null for the rest
 };
 
 // In the order of CourseOutput: the results table first.

@@ -29,6 +29,7 @@ struct AcceptedCase {
     std::vector<std::string> paths;
     std::string blocksFile = {};
     std::string pdfFile = {};
+    std::string workbookFile = {};
     std::optional<double> threshold = {};
 };
 
@@ -50,6 +51,7 @@ TEST_P(Accepted, SetsTheOptionsAndKeepsThePathsInOrder)
     EXPECT_EQ(line.options.paths, c.paths);
     EXPECT_EQ(line.options.blocksFile, c.blocksFile);
     EXPECT_EQ(line.options.pdfFile, c.pdfFile);
+    EXPECT_EQ(line.options.workbookFile, c.workbookFile);
     EXPECT_EQ(line.options.threshold, c.threshold);
 }
 
@@ -84,16 +86,20 @@ INSTANTIATE_TEST_SUITE_P(Forms, Accepted,
             "", false, {"kurs"}, "-"},
         AcceptedCase{"AllFour", {"-o", "e.csv", "--items", "f.csv", "--blocks", "b.csv", "--pdf",
             "k.pdf", "kurs"}, "e.csv", "f.csv", false, {"kurs"}, "b.csv", "k.pdf"},
+        AcceptedCase{"Workbook", {"--xlsx", "k.xlsx", "kurs"}, "", "", false, {"kurs"}, "", "",
+            "k.xlsx"},
+        AcceptedCase{"WorkbookOnStandardOutput", {"-o", "e.csv", "--xlsx=-", "kurs"}, "e.csv", "",
+            false, {"kurs"}, "", "", "-"},
         AcceptedCase{"Threshold", {"--schwelle", "60", "kurs"}, "", "", false, {"kurs"}, "", "",
-            60.0},
+            "", 60.0},
         AcceptedCase{"ThresholdDecimalComma", {"--schwelle=62,5", "kurs"}, "", "", false,
-            {"kurs"}, "", "", 62.5},
+            {"kurs"}, "", "", "", 62.5},
         AcceptedCase{"ThresholdDecimalPoint", {"kurs", "--schwelle", "62.5"}, "", "", false,
-            {"kurs"}, "", "", 62.5},
+            {"kurs"}, "", "", "", 62.5},
         AcceptedCase{"ThresholdZero", {"--schwelle", "0", "kurs"}, "", "", false, {"kurs"}, "",
-            "", 0.0},
+            "", "", 0.0},
         AcceptedCase{"ThresholdHundred", {"--schwelle", "100", "kurs"}, "", "", false, {"kurs"},
-            "", "", 100.0}),
+            "", "", "", 100.0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -150,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, Refused,
             "Ergebnistabelle, Itemanalyse und Blocktabelle können nicht alle auf die "
             "Standardausgabe"},
         RefusedCase{"PdfNameRunOn", {"--pdfk.pdf", "kurs"}, "unbekannte Option „--pdfk.pdf“"},
+        RefusedCase{"WorkbookWithoutName", {"kurs", "--xlsx"},
+            "zu „--xlsx“ fehlt der Dateiname"},
+        RefusedCase{"WorkbookLikeReport", {"--pdf", "k", "--xlsx", "k", "kurs"},
+            "Kursbericht und Arbeitsmappe dürfen nicht dieselbe Datei sein"},
+        RefusedCase{"WorkbookAndResultsOnStandardOutput", {"--xlsx", "-", "kurs"},
+            "Ergebnistabelle und Arbeitsmappe können nicht beide auf die Standardausgabe"},
         RefusedCase{"ThresholdWithoutNumber", {"kurs", "--schwelle"},
             "zu „--schwelle“ fehlt die Schwelle"},
         RefusedCase{"ThresholdTwice", {"--schwelle", "50", "--schwelle=60", "kurs"},

@@ -282,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine,
         BadLineCase{"MissingFileName", {"a.dat", "--reports", "-o"}},
         BadLineCase{"ResultsTwice", {"-o", "e.csv", "-o", "f.csv", "--reports", "a.dat"}},
         BadLineCase{"BothTablesInOneFile", {"-o", "e.csv", "--items", "e.csv", "a.dat"}},
+        BadLineCase{"WorkbookAsTheTable", {"-o", "e.csv", "--xlsx=e.csv", "a.dat"}},
         BadLineCase{"ThresholdNoNumber", {"--schwelle", "viel", "-o", "e.csv", "a.dat"}},
         BadLineCase{"ThresholdAbove100", {"--schwelle=100,5", "-o", "e.csv", "a.dat"}},
         BadLineCase{"ThresholdNegative", {"--schwelle", "-1", "-o", "e.csv", "a.dat"}},
@@ -296,10 +297,10 @@ TEST(Help, IsGermanOnStandardOutput)
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out.starts_with(
         "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-        "                      [--pdf KURSBERICHT.pdf] [--schwelle N] [--reports]\n"
-        "                      PFAD...\n"));
+        "                      [--pdf KURSBERICHT.pdf] [--xlsx KURS.xlsx] [--schwelle N]\n"
+        "                      [--reports] PFAD...\n"));
     for (const char* part : {"Rückgabewert", "Itemanalyse", "Detailauswertung", "Unterordner",
-             "Blocktabelle", "Kursbericht", "Unter Schwelle", "Gesamt %"})
+             "Blocktabelle", "Kursbericht", "Arbeitsmappe", "Unter Schwelle", "Gesamt %"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 
