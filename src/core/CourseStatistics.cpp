@@ -168,6 +168,48 @@ struct GroupCounts {
     std::array<std::uint32_t, kMostOptions> ticked{};  // in the score group (a third)
 };
 
+// Positions [from, to) in a block's order by total.
+struct Positions {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    bool contains(std::uint64_t m) const { return m >= from && m < to; }
+};
+
+// Counts a block's options over one end of its order by total: agreement in the 27 % group,
+// ticks in the score group. The 27 % group lies inside the score group, so most records are
+// read once for both.
+struct GroupWalk {
+    const BlockInfo& info;
+    const BlockPopulation& population;
+    const std::vector<std::uint32_t>& order;
+    std::span<const AnswerRecord> records;
+
+    void count(Positions walk, Positions group27, Positions group3, GroupCounts& group) const
+    {
+        const auto k = static_cast<std::size_t>(info.options());
+        const std::uint8_t* key = kKeyTicked.data() + (info.firstByte - kFirstOptionByte);
+        for (std::uint64_t m = walk.from; m < walk.to; ++m) {
+            const std::uint8_t* bytes
+                = records[population.members[order[m]]].bytes.data() + info.firstByte;
+            const bool in27 = group27.contains(m);
+            const bool in3 = group3.contains(m);
+            if (in27 && in3) {
+                for (std::size_t i = 0; i < k; ++i) {
+                    const std::uint8_t tick = bytes[i] != 0 ? 1 : 0;
+                    group.ticked[i] += tick;
+                    group.agreeing[i] += tick == key[i];
+                }
+            } else if (in3) {
+                for (std::size_t i = 0; i < k; ++i)
+                    group.ticked[i] += bytes[i] != 0 ? 1 : 0;
+            } else if (in27) {
+                for (std::size_t i = 0; i < k; ++i)
+                    group.agreeing[i] += (bytes[i] != 0 ? 1 : 0) == key[i];
+            }
+        }
+    }
+};
+
 void describeOptions(const BlockInfo& info, const BlockPopulation& population,
     const std::vector<std::uint32_t>& order, std::span<const AnswerRecord> records,
     const OptionSums& sums, CourseStatistics& result)
@@ -186,25 +228,10 @@ void describeOptions(const BlockInfo& info, const BlockPopulation& population,
     block.scoreGroup = static_cast<std::uint32_t>(g3);
     GroupCounts upper;
     GroupCounts lower;
-    auto countGroups
-        = [&](std::uint64_t from, std::uint64_t to, std::uint64_t in27From, std::uint64_t in27To,
-              std::uint64_t in3From, std::uint64_t in3To, GroupCounts& group) {
-              for (std::uint64_t m = from; m < to; ++m) {
-                  const std::uint8_t* bytes
-                      = records[population.members[order[m]]].bytes.data() + info.firstByte;
-                  if (m >= in27From && m < in27To) {
-                      for (std::size_t i = 0; i < k; ++i)
-                          group.agreeing[i] += (bytes[i] != 0 ? 1 : 0) == kKeyTicked[first + i];
-                  }
-                  if (m >= in3From && m < in3To) {
-                      for (std::size_t i = 0; i < k; ++i)
-                          group.ticked[i] += bytes[i] != 0 ? 1 : 0;
-                  }
-              }
-          };
     const std::uint64_t reach = std::max(g27, g3);
-    countGroups(0, reach, 0, g27, 0, g3, upper);
-    countGroups(n - reach, n, n - g27, n, n - g3, n, lower);
+    const GroupWalk walk{info, population, order, records};
+    walk.count({0, reach}, {0, g27}, {0, g3}, upper);
+    walk.count({n - reach, n}, {n - g27, n}, {n - g3, n}, lower);
 
     const Wide S = population.totalSum;
     const Wide Q = population.totalSquares;
@@ -303,11 +330,8 @@ OverallHistogram histogramOf(const std::vector<BlockTotals>& totals)
 {
     OverallHistogram bins{};
     for (const BlockTotals& participant : totals) {
-        const std::optional<double> percent = overallPercent(participant);
-        if (!percent)
-            continue;
-        const double shown = roundedDecimal(*percent, 1).value_or(0);
-        ++bins[std::min(kOverallBins - 1, static_cast<std::size_t>(shown / 10))];
+        if (const std::optional<unsigned> tenths = overallTenths(participant))
+            ++bins[std::min<std::size_t>(kOverallBins - 1, *tenths / 100)];
     }
     return bins;
 }
@@ -323,19 +347,42 @@ std::string figureInText(const std::optional<double>& value, int decimals)
 
 }  // namespace
 
-std::optional<double> overallPercent(const BlockTotals& totals)
-{
+namespace {
+
+struct PointsOfWorked {
     unsigned points = 0;
     unsigned options = 0;
+};
+
+PointsOfWorked pointsOfWorked(const BlockTotals& totals)
+{
+    PointsOfWorked sum;
     for (const BlockInfo& info : kBlocks) {
         if (const auto& total = totals[static_cast<std::size_t>(info.number - 1)]) {
-            points += *total;
-            options += static_cast<unsigned>(info.options());
+            sum.points += *total;
+            sum.options += static_cast<unsigned>(info.options());
         }
     }
-    if (options == 0)
+    return sum;
+}
+
+}  // namespace
+
+std::optional<double> overallPercent(const BlockTotals& totals)
+{
+    const PointsOfWorked sum = pointsOfWorked(totals);
+    if (sum.options == 0)
         return std::nullopt;
-    return 100.0 * points / options;
+    return 100.0 * sum.points / sum.options;
+}
+
+std::optional<unsigned> overallTenths(const BlockTotals& totals)
+{
+    const PointsOfWorked sum = pointsOfWorked(totals);
+    if (sum.options == 0)
+        return std::nullopt;
+    // round(1000 p / o) with halves up, in whole numbers.
+    return (2000 * sum.points + sum.options) / (2 * sum.options);
 }
 
 const char* noteName(OptionNote note)

@@ -121,6 +121,9 @@ using BlockTotals = std::array<std::optional<std::uint8_t>, kBlockCount>;
 // worked; none when no block was worked. Unlike the points, it ranks people who worked
 // different blocks fairly.
 std::optional<double> overallPercent(const BlockTotals& totals);
+// The same as shown with one decimal, in tenths of a per cent (halves rounded up): 616 for
+// 61.57 %. Whatever compares or counts Gesamt % uses this, so that it agrees with the table.
+std::optional<unsigned> overallTenths(const BlockTotals& totals);
 
 // The histogram of "Gesamt %": bin i holds the participants whose Gesamt %, as shown with
 // one decimal, lies in [10 i, 10 i + 10); the last bin holds 100 as well.

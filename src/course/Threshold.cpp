@@ -16,8 +16,8 @@ bool BelowThreshold::any() const
 BelowThreshold belowThreshold(const BlockTotals& totals, double threshold)
 {
     BelowThreshold below;
-    if (const std::optional<double> overall = overallPercent(totals))
-        below.overall = roundedDecimal(*overall, 1).value_or(0) < threshold;
+    if (const std::optional<unsigned> tenths = overallTenths(totals))
+        below.overall = *tenths / 10.0 < threshold;  // the same decimal gives the same double
     for (const BlockInfo& info : kBlocks) {
         const auto index = static_cast<std::size_t>(info.number - 1);
         if (const auto& total = totals[index])

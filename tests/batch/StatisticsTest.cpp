@@ -260,6 +260,42 @@ TEST(WholeQuestionnaire, CountsThoseWhoWorkedEveryBlock)
     EXPECT_EQ(statistics.overallHistogram, bins);
 }
 
+// Every Gesamt % a participant can reach (any set of worked blocks, any points in them):
+// the tenths that the histogram and the threshold compare are the figure the table shows.
+TEST(OverallTenths, AreGesamtPercentAsShown)
+{
+    std::size_t checked = 0;
+    for (unsigned worked = 1; worked < (1u << kBlockCount); ++worked) {
+        BlockTotals totals{};
+        int options = 0;
+        for (const BlockInfo& info : kBlocks) {
+            if (worked & (1u << (info.number - 1))) {
+                totals[std::size_t(info.number - 1)] = 0;
+                options += info.options();
+            }
+        }
+        // Points spread over the worked blocks, the first ones filled first.
+        for (int points = 0; points <= options; ++points) {
+            int left = points;
+            for (const BlockInfo& info : kBlocks) {
+                auto& total = totals[std::size_t(info.number - 1)];
+                if (!total)
+                    continue;
+                total = std::uint8_t(std::min(left, info.options()));
+                left -= *total;
+            }
+            const std::optional<unsigned> tenths = overallTenths(totals);
+            ASSERT_TRUE(tenths);
+            ASSERT_EQ(germanDecimal(*overallPercent(totals), 1),
+                std::to_string(*tenths / 10) + "," + std::to_string(*tenths % 10))
+                << points << " of " << options;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10000u);
+    EXPECT_FALSE(overallTenths(BlockTotals{}));
+}
+
 struct HistogramCase {
     const char* name;
     std::vector<int> block6Totals;  // of 8 options; -1: no block worked
