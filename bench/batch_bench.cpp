@@ -10,8 +10,9 @@
 // Then the course statistics and the course report as the course grows: the statistics
 // alone over 1,000, 10,000 and 100,000 records in memory, and the program writing every
 // table and the PDF for as many files, next to a bare-Qt peer writing the same files as a
-// plain PDF table and to the floor of reading those files; and the program's start on a
-// single file, which is what linking it costs.
+// plain PDF table and to the floor of reading those files; the program writing the tables
+// as one workbook; and the program's start on a single file, which is what linking it
+// costs.
 //
 //   batch_bench [--samples=N] [--sizes=1000,10000,100000] [Google Benchmark flags]
 
@@ -361,6 +362,15 @@ void programEverything(benchmark::State& state, int files)
         state.SkipWithError("the results table is not complete");
 }
 
+// The three tables as one workbook, from the program as a user starts it.
+void programWorkbook(benchmark::State& state, int files)
+{
+    const Course& c = benchCourse(files);
+    runProgram(state, c, {"-o", c.out + "/mappe.csv", "--xlsx", c.out + "/alles.xlsx"});
+    if (!tableComplete(c.out + "/mappe.csv", files))
+        state.SkipWithError("the results table is not complete");
+}
+
 // The bare-Qt peer: the same files read, one PDF row of nine cells each.
 void pdfPeer(benchmark::State& state, int files)
 {
@@ -401,6 +411,8 @@ std::vector<bench::TableRow> growthRows()
         rows.push_back({"statistics alone, " + n + " records", "growth/statistics/" + n, ""});
         rows.push_back({"every table and the PDF, " + n + " files", "growth/program-all/" + n,
             "growth/pdf-peer/" + n});
+        rows.push_back({"  the tables as one workbook, " + n + " files",
+            "growth/program-workbook/" + n, ""});
         rows.push_back({"  list and read the " + n + " files", "growth/floor/" + n, ""});
     }
     return rows;
@@ -469,6 +481,8 @@ int main(int argc, char** argv)
         add("growth/program-all/" + n,
             [files](benchmark::State& s) { programEverything(s, files); });
         add("growth/pdf-peer/" + n, [files](benchmark::State& s) { pdfPeer(s, files); });
+        add("growth/program-workbook/" + n,
+            [files](benchmark::State& s) { programWorkbook(s, files); });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
