@@ -54,6 +54,13 @@ void addGuide(QChart* chart, QPointF from, QPointF to, QAbstractAxis* x, QAbstra
     chart->legend()->markers(line).first()->setVisible(false);
 }
 
+void showLegend(QChart* chart, Qt::Alignment side)
+{
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(side);
+    chart->legend()->setFont(chartFont());
+}
+
 }  // namespace
 
 QString itemMapExplanation(int unplotted)
@@ -150,9 +157,7 @@ QChart* makeOverallHistogramChart(const CourseStatistics& statistics, double thr
     bars->attachAxis(counts);
     line->attachAxis(percent);
     line->attachAxis(counts);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(chartFont());
+    showLegend(chart, Qt::AlignBottom);
     return chart;
 }
 
@@ -195,9 +200,7 @@ QChart* makeTraceChart(
         line->attachAxis(groups);
         line->attachAxis(percent);
     }
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setFont(chartFont());
+    showLegend(chart, Qt::AlignRight);
     return chart;
 }
 
@@ -308,9 +311,7 @@ ItemMapChart::ItemMapChart(const CourseStatistics& statistics)
     addGuide(this, {30, -1}, {30, 1}, facility, discrimination);
     addGuide(this, {95, -1}, {95, 1}, facility, discrimination);
 
-    legend()->setVisible(true);
-    legend()->setAlignment(Qt::AlignBottom);
-    legend()->setFont(chartFont());
+    showLegend(this, Qt::AlignBottom);
     connect(this, &QChart::plotAreaChanged, this, [this] { placeLabels(); });
 }
 

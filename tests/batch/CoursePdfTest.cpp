@@ -249,33 +249,9 @@ TEST_F(Report, ExplainsEveryColumn)
 
 // ---------------------------------------------------------------- as an output
 
-class ReportOutput : public ::testing::Test {
+class ReportOutput : public OneParticipant {
 protected:
-    void SetUp() override
-    {
-        AnswerRecord record;
-        fillBlock(record, 6, Fill::Key);
-        setDone(record, {6});
-        answer_ = recordBytes(record);
-        writeFile(dir_ / "kurs/a.dat", answer_);
-    }
-    ProgramRun run(const std::vector<std::string>& arguments, RunLimits limits = {}) const
-    {
-        std::vector<std::string> command{QUENDRAL_BATCH_EXE};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runCommand(command, dir_.path(), limits, kHeadless);
-    }
-    std::vector<std::string> listing() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
-            names.push_back(entry.path().lexically_relative(dir_.path()).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TemporaryFolder dir_;
-    std::string answer_;
+    ReportOutput() : OneParticipant(kHeadless) { }
 };
 
 TEST_F(ReportOutput, GoesToStandardOutputForADash)

@@ -305,31 +305,20 @@ INSTANTIATE_TEST_SUITE_P(Locales, Workbook,
 
 // ---------------------------------------------------------------- as an output
 
-class WorkbookOutput : public ::testing::Test {
+// With a scratch folder of its own, to see that the workbook's is gone afterwards.
+class WorkbookOutput : public OneParticipant {
 protected:
+    WorkbookOutput() { environment_ = {"TMPDIR=" + dir_ / "tmp"}; }
     void SetUp() override
     {
-        AnswerRecord record;
-        fillBlock(record, 6, Fill::Key);
-        setDone(record, {6});
-        answer_ = recordBytes(record);
-        writeFile(dir_ / "kurs/a.dat", answer_);
+        OneParticipant::SetUp();
         fs::create_directory(dir_ / "tmp");
-    }
-    ProgramRun run(const std::vector<std::string>& arguments, RunLimits limits = {}) const
-    {
-        std::vector<std::string> command{QUENDRAL_BATCH_EXE};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runCommand(command, dir_.path(), limits, {"TMPDIR=" + dir_ / "tmp"});
     }
     void expectNothingLeft() const
     {
         EXPECT_EQ(readFile(dir_ / "kurs/a.dat"), answer_);
         EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
     }
-
-    TemporaryFolder dir_;
-    std::string answer_;
 };
 
 TEST_F(WorkbookOutput, GoesToStandardOutputForADash)
