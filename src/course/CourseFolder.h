@@ -42,6 +42,9 @@ public:
     Course course() const;
     // The answer files of the last complete scan, in name order.
     const std::vector<std::string>& files() const { return files_.files; }
+    // The folder and its subfolders of the last complete scan, each ending in '/': a file
+    // added to a participant's folder changes that folder only, so a window watches them all.
+    const std::vector<std::string>& folders() const { return files_.folders; }
 
 private:
     struct Stamp {

@@ -91,6 +91,9 @@ TEST_F(CourseTree, FolderPerParticipantIsReadOneLevelDown)
     course::CourseFolder folder(path("kurs"));
     ASSERT_EQ(folder.scan(), course::CourseFolder::Scan::Changed);
     EXPECT_EQ(folder.course().names, course.names);
+    EXPECT_EQ(relative(folder.folders()),
+        (std::vector<std::string>{"kurs/", "kurs/Berg/", "kurs/Cem/", "kurs/Dora/", "kurs/Emil/",
+            "kurs/Verweis/", "kurs/leer/", "kurs/ordner.dat/"}));
     write("kurs/Anton/Quendral.dat");
     ASSERT_EQ(folder.scan(), course::CourseFolder::Scan::Changed);
     EXPECT_EQ(folder.course().names.front(), "Anton");
