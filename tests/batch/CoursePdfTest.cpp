@@ -219,6 +219,10 @@ TEST_F(Report, LabelsEveryOptionWhoseKeyIsToBeChecked)
     std::string notes;
     for (int page = itemMap + 1; page <= pageCount(); ++page)
         notes += pageText(page);
+    // Each kind of note in its own colour, named in the legend.
+    for (const char* kind :
+        {"ohne Hinweis", "Schlüssel prüfen", "schwer", "trennt schwach", "sehr leicht"})
+        EXPECT_NE(map.find(kind), std::string::npos) << kind;
     for (const std::string& label : flagged) {
         EXPECT_NE(map.find(label), std::string::npos) << label;
         EXPECT_NE(notes.find(label + ": Schlüssel prüfen"), std::string::npos) << label;
