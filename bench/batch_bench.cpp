@@ -10,8 +10,9 @@
 // Then the course statistics and the course report as the course grows: the statistics
 // alone over 1,000, 10,000 and 100,000 records in memory, and the program writing every
 // table and the PDF for as many files, next to a bare-Qt peer writing the same files as a
-// plain PDF table and to the floor of reading those files; and the program's start on a
-// single file, which is what linking it costs.
+// plain PDF table and to the floor of reading those files; the program writing the tables
+// as one workbook; and the program's start on a single file, which is what linking it
+// costs.
 //
 // Last the participants' feedback sheets (--boegen) at 100 and 1,000 files: one PDF per
 // participant into a folder and all of them in one PDF, next to a bare-Qt peer writing each
@@ -371,6 +372,15 @@ void programEverything(benchmark::State& state, int files)
         state.SkipWithError("the results table is not complete");
 }
 
+// The three tables as one workbook, from the program as a user starts it.
+void programWorkbook(benchmark::State& state, int files)
+{
+    const Course& c = benchCourse(files);
+    runProgram(state, c, {"-o", c.out + "/mappe.csv", "--xlsx", c.out + "/alles.xlsx"});
+    if (!tableComplete(c.out + "/mappe.csv", files))
+        state.SkipWithError("the results table is not complete");
+}
+
 // The bare-Qt peer: the same files read, one PDF row of nine cells each.
 void pdfPeer(benchmark::State& state, int files)
 {
@@ -441,6 +451,8 @@ std::vector<bench::TableRow> growthRows()
         rows.push_back({"statistics alone, " + n + " records", "growth/statistics/" + n, ""});
         rows.push_back({"every table and the PDF, " + n + " files", "growth/program-all/" + n,
             "growth/pdf-peer/" + n});
+        rows.push_back(
+            {"  the tables as one workbook, " + n + " files", "growth/program-workbook/" + n, ""});
         rows.push_back({"  list and read the " + n + " files", "growth/floor/" + n, ""});
     }
     return rows;
@@ -532,6 +544,8 @@ int main(int argc, char** argv)
         add("growth/program-all/" + n,
             [files](benchmark::State& s) { programEverything(s, files); });
         add("growth/pdf-peer/" + n, [files](benchmark::State& s) { pdfPeer(s, files); });
+        add("growth/program-workbook/" + n,
+            [files](benchmark::State& s) { programWorkbook(s, files); });
     }
     for (const int files : sheetSizes) {
         const std::string n = std::to_string(files);

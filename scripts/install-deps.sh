@@ -14,6 +14,7 @@ packages=(
   e2fsprogs mount  # a test mounts an ext2 image with whole-second file times
   qt6-gtk-platformtheme  # the report must ignore a desktop theme that needs a display
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql
+  libboost-math-dev libxlsxwriter-dev unzip
 )
 
 missing=()

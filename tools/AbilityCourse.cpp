@@ -25,7 +25,8 @@ void setAgreement(AnswerRecord& record, int block, std::string_view agreement)
 }
 
 std::vector<AnswerRecord> abilityCourse(std::size_t participants, std::initializer_list<int> blocks,
-    std::initializer_list<std::size_t> reversed, unsigned seed)
+    std::initializer_list<std::size_t> reversed, unsigned seed,
+    std::initializer_list<std::size_t> hard)
 {
     std::mt19937 random(seed);
     std::normal_distribution<double> abilities(0, 1);
@@ -39,9 +40,10 @@ std::vector<AnswerRecord> abilityCourse(std::size_t participants, std::initializ
             agreement.clear();
             for (int i = 0; i < info.options(); ++i) {
                 const std::size_t offset = info.firstByte + static_cast<std::size_t>(i);
-                const double difficulty = -0.5 + (i % 5) * 0.2;
                 const bool turned
                     = std::find(reversed.begin(), reversed.end(), offset) != reversed.end();
+                const bool isHard = std::find(hard.begin(), hard.end(), offset) != hard.end();
+                const double difficulty = isHard ? 1.5 : -0.5 + (i % 5) * 0.2;
                 const double lean = (turned ? -2.0 : 2.0) * (ability - difficulty);
                 agreement += uniform(random) < 1 / (1 + std::exp(-lean)) ? '1' : '0';
             }

@@ -20,9 +20,11 @@ void setAgreement(AnswerRecord& record, int block, std::string_view agreement);
 // `participants` records working `blocks`: abilities drawn from a standard normal
 // distribution, an option agreeing with probability 1 / (1 + exp(-2 (ability - d))) for its
 // difficulty d (from -0.5 to 0.3); for the options at the record offsets `reversed` the
-// probability falls with the ability instead, as when the key is wrong there. The same seed
-// gives the same course.
+// probability falls with the ability instead, as when the key is wrong there. The options at
+// the offsets `hard` have the difficulty 1.5: few agree with the key, and those mostly of
+// high ability, as with a hard but good question. The same seed gives the same course.
 std::vector<AnswerRecord> abilityCourse(std::size_t participants, std::initializer_list<int> blocks,
-    std::initializer_list<std::size_t> reversed, unsigned seed);
+    std::initializer_list<std::size_t> reversed, unsigned seed,
+    std::initializer_list<std::size_t> hard = {});
 
 }  // namespace quendral::model

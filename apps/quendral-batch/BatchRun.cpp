@@ -4,6 +4,7 @@
 #include "ArchiveRun.h"
 #include "AtomicFile.h"
 #include "Course.h"
+#include "CourseFiles.h"
 #include "FileIdentity.h"
 #include "FileNames.h"
 #include "OsErrorText.h"
@@ -312,18 +313,19 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
         failed = true;
 
     // The results table always; another table when it is asked for.
+    const OutputSettings settings = options.settings();
     for (const BatchOptions::Output& output : outputs) {
         const bool asked = output.info->output == CourseOutput::Results || !output.file->empty();
         if (output.info->table && asked
-            && !deliver(
-                outFd, errFd, output, csvBytes(*output.info->table(course)), course.fileIds))
+            && !deliver(outFd, errFd, output, csvBytes(*output.info->table(course, settings)),
+                course.fileIds))
             failed = true;
     }
     if (const BatchOptions::Output& pdf = outputs[std::size_t(CourseOutput::Report)];
         !pdf.file->empty()) {
         std::string bytes;
         std::string problem = "nicht verfügbar";
-        if (!makePdf || !makePdf(course, bytes, problem)) {
+        if (!makePdf || !makePdf(course, settings, bytes, problem)) {
             tell(errFd,
                 std::string(pdf.info->what) + " lässt sich nicht erstellen (" + problem + ")");
             failed = true;
@@ -348,6 +350,18 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
                 namesTakenIn(path, outputs), makeSheets);
         }
         failed = failed || !written;
+    }
+    if (const BatchOptions::Output& workbook = outputs[std::size_t(CourseOutput::Workbook)];
+        !workbook.file->empty()) {
+        const WorkbookBytes made = courseWorkbook(course, settings);
+        if (!made.ok()) {
+            tell(errFd,
+                std::string(workbook.info->what) + " lässt sich nicht erstellen (" + made.problem
+                    + ")");
+            failed = true;
+        } else if (!deliver(outFd, errFd, workbook, made.bytes, course.fileIds)) {
+            failed = true;
+        }
     }
     if (!options.paths.empty() && !options.archive.empty() && !archive.store(course))
         failed = true;

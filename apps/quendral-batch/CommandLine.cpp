@@ -2,12 +2,15 @@
 
 #include "PlainText.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace quendral::batch {
 
 const char* const kUsageLine
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
       "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
-      "                      [--reports] PFAD...\n"
+      "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
       "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
@@ -16,20 +19,24 @@ const char* const kUsageLine
 const char* const kHelpText
     = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
       "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
-      "                      [--reports] PFAD...\n"
+      "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
       "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
       "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
       "\n"
       "Wertet viele Quendral-Antwortdateien ohne Fenster aus. Jeder PFAD ist eine\n"
-      "Antwortdatei oder ein Ordner; aus einem Ordner werden dessen Dateien *.dat in\n"
-      "Namensfolge genommen, eine ausdrücklich genannte Datei auch unter anderem Namen.\n"
+      "Antwortdatei oder ein Ordner; aus einem Ordner werden dessen Dateien *.dat und\n"
+      "die seiner direkten Unterordner genommen (ein Ordner je Teilnehmer), eine\n"
+      "ausdrücklich genannte Datei auch unter anderem Namen.\n"
       "\n"
-      "Die Ergebnistabelle hat eine Zeile je Antwortdatei: Datei, die Prozente der\n"
-      "sechs Blöcke (leer bei einem nicht bearbeiteten Block), die übereinstimmenden\n"
-      "Optionen (Punkte) und die Optionen der bearbeiteten Blöcke. Alle Tabellen sind\n"
-      "CSV-Dateien mit Semikolon, in UTF-8 mit Byte-Order-Mark und CR LF, so dass eine\n"
-      "Tabellenkalkulation sie in Spalten öffnet; Zahlen mit Dezimalkomma.\n"
+      "Die Ergebnistabelle hat eine Zeile je Teilnehmer, nach Namen geordnet:\n"
+      "Teilnehmer (der Dateiname ohne .dat, Unterstriche als Leerzeichen; bei\n"
+      "Quendral.dat der Name des Ordners), Datei, die Prozente der sechs Blöcke (leer\n"
+      "bei einem nicht bearbeiteten Block), die übereinstimmenden Optionen (Punkte),\n"
+      "die Optionen der bearbeiteten Blöcke und Gesamt % (100 × Punkte / Optionen).\n"
+      "Alle Tabellen sind CSV-Dateien mit Semikolon, in UTF-8 mit Byte-Order-Mark und\n"
+      "CR LF, so dass eine Tabellenkalkulation sie in Spalten öffnet; Zahlen mit\n"
+      "Dezimalkomma.\n"
       "\n"
       "Optionen:\n"
       "  -o DATEI        die Ergebnistabelle in DATEI schreiben statt auf die\n"
@@ -38,13 +45,19 @@ const char* const kHelpText
       "                  der Teilnehmer, die ihren Block bearbeitet haben, der Anteil\n"
       "                  von ihnen, deren Kreuz mit dem Lösungsschlüssel übereinstimmt,\n"
       "                  und der Anteil, der sie angekreuzt hat (in %), die\n"
-      "                  Trennschärfe, der Trennindex 27 % und ein Hinweis\n"
+      "                  Trennschärfe, der Trennindex 27 %, der Anteil, der sie im\n"
+      "                  oberen, mittleren und unteren Drittel angekreuzt hat, Alpha\n"
+      "                  des Blocks ohne sie und ein Hinweis\n"
       "  --blocks DATEI  die Blocktabelle in DATEI schreiben: je Block Teilnehmer,\n"
       "                  Mittelwert, Median, Standardabweichung, Minimum und Maximum\n"
-      "                  der Prozente, Cronbachs Alpha und der Messfehler in Punkten\n"
+      "                  der Prozente, Cronbachs Alpha mit 95-%-Bereich und der\n"
+      "                  Messfehler in Punkten; dazu die Zeile „Gesamt“ über alle\n"
+      "                  Blöcke für die, die alle sechs bearbeitet haben\n"
       "  --pdf DATEI     den Kursbericht als PDF (A4) in DATEI schreiben: Übersicht,\n"
-      "                  Blocktabelle mit Boxplots, Ergebnistabelle, Itemkarte und die\n"
-      "                  Optionen mit Hinweis; dazu ist kein Bildschirm nötig\n"
+      "                  Blocktabelle mit Boxplots und Verteilung von Gesamt %,\n"
+      "                  Ergebnistabelle, Itemkarte, die Optionen mit Hinweis samt\n"
+      "                  Gründen und Verläufen, die Bedeutung der Spalten; dazu ist\n"
+      "                  kein Bildschirm nötig\n"
       "  --boegen ORDNER je Teilnehmer einen Rückmeldebogen (A4, PDF) als\n"
       "                  ORDNER/Name.pdf schreiben: Name, Kurs (der Name des Ordners),\n"
       "                  Datum der Antwortdatei, die Prozente der Blöcke als Balken mit\n"
@@ -55,6 +68,13 @@ const char* const kHelpText
       "  --boegen DATEI.pdf\n"
       "                  alle Rückmeldebögen nacheinander in eine PDF-Datei, jeder\n"
       "                  auf einer neuen Seite, zum Drucken in einem Zug\n"
+      "  --xlsx DATEI    die drei Tabellen als eine Arbeitsmappe (.xlsx) in DATEI\n"
+      "                  schreiben: Blätter „Teilnehmer“, „Fragen“ und „Blöcke“,\n"
+      "                  Zahlen als Zahlen, Kopfzeile fixiert, mit Filter\n"
+      "  --schwelle N    die Schwelle in Prozent (0 bis 100, etwa 60 oder 62,5): die\n"
+      "                  Ergebnistabelle bekommt die Spalte „Unter Schwelle“, die\n"
+      "                  nennt, was darunter liegt (Gesamt % und bearbeitete Blöcke);\n"
+      "                  der Kursbericht zeigt sie immer, ohne --schwelle bei 60 %\n"
       "  --reports       neben jede Antwortdatei ihre Detailauswertung schreiben\n"
       "                  (Quendral.dat: Quendral-Detail.txt), wie das Auswerteprogramm\n"
       "                  sie schreibt, wenn jeder bearbeitete Block einmal geöffnet wird\n"
@@ -79,7 +99,7 @@ const char* const kHelpText
       "                  Gesamt %\n"
       "  -h, --help      diese Hilfe zeigen\n"
       "\n"
-      "„-“ als DATEI von --items, --blocks, --pdf oder --boegen schreibt auf die\n"
+      "„-“ als DATEI von --items, --blocks, --pdf, --boegen oder --xlsx schreibt auf die\n"
       "Standardausgabe (dann mit -o für die Ergebnistabelle); nur eine Ausgabe kann\n"
       "dorthin gehen.\n"
       "\n"
@@ -138,14 +158,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
 {
     CommandLine result;
     BatchOptions& options = result.options;
+    // An option with a value: a file name, or the threshold.
     struct FileOption {
         std::string_view name;
         std::string* target;
+        const char* what = "der Dateiname";
         bool given = false;
     };
+    std::string threshold;
     FileOption fileOptions[] = {{"-o", &options.resultsFile}, {"--items", &options.itemsFile},
         {"--blocks", &options.blocksFile}, {"--pdf", &options.pdfFile},
-        {"--boegen", &options.sheetsPath}};
+        {"--boegen", &options.sheetsPath}, {"--xlsx", &options.workbookFile},
+        {"--schwelle", &threshold, "die Schwelle"}};
     bool onlyPaths = false;
     // The archive's options take a value, attached ("--kurs=NAME") or as the next argument.
     struct ValueOption {
@@ -184,7 +208,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         else if (i + 1 < arguments.size())
             *option.target = std::string(arguments[++i]);
         if (option.target->empty())
-            return "zu " + quoted(option.name) + " fehlt der Dateiname";
+            return "zu " + quoted(option.name) + " fehlt " + option.what;
         return {};
     };
 
@@ -239,6 +263,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
 
     if (std::string problem = archiveProblem(options); !problem.empty())
         return failure(std::move(problem));
+    if (!threshold.empty()) {
+        options.threshold = parseThreshold(threshold);
+        if (!options.threshold)
+            return failure(quoted("--schwelle") + " braucht eine Zahl von 0 bis 100, nicht "
+                + quoted(validUtf8(threshold)));
+    }
     if (options.paths.empty() && options.archive.empty())
         return failure("keine Antwortdatei und kein Ordner angegeben");
     if (options.resultsFile == kStandardOutput)
@@ -265,6 +295,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments)
         }
     }
     return result;
+}
+
+std::optional<double> parseThreshold(std::string_view text)
+{
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    double value = 0;
+    const char* end = number.data() + number.size();
+    const auto [at, error] = std::from_chars(number.data(), end, value);
+    // from_chars takes neither a sign "+" nor blanks; "nan" and "inf" fail the range.
+    if (error != std::errc() || at != end || !(value >= 0 && value <= 100))
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace quendral::batch

@@ -2,7 +2,8 @@
 
 // The batch program's command line:
 //   quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]
-//                  [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf] [--reports] PFAD...
+//                  [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf] [--xlsx KURS.xlsx]
+//                  [--schwelle N] [--reports] PFAD...
 //   quendral-batch --archiv ZIEL [--kursname NAME] [Ausgaben] PFAD...
 //   quendral-batch --archiv ZIEL [--kurs NAME]... [Ausgaben]
 //   quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]
@@ -10,6 +11,7 @@
 #include "CourseOutputs.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ struct BatchOptions {
     // Empty: no feedback sheets; a folder: one PDF per participant in it; a name ending in
     // ".pdf" that is no folder, or "-": all sheets in one PDF.
     std::string sheetsPath;
+    std::string workbookFile;  // empty: no workbook; "-": on standard output
+    // "--schwelle": the results table names what lies below it; the report draws it (or the
+    // usual one).
+    std::optional<double> threshold;
     bool reports = false;
     std::vector<std::string> paths;  // answer files and folders, in the given order
     // The course archive (--archiv): with paths, the course is also stored, as `courseName`
@@ -48,8 +54,9 @@ struct BatchOptions {
         using course::kCourseOutputs;
         return {{{&resultsFile, &kCourseOutputs[0]}, {&itemsFile, &kCourseOutputs[1]},
             {&blocksFile, &kCourseOutputs[2]}, {&pdfFile, &kCourseOutputs[3]},
-            {&sheetsPath, &kCourseOutputs[4]}}};
+            {&sheetsPath, &kCourseOutputs[4]}, {&workbookFile, &kCourseOutputs[5]}}};
     }
+    course::OutputSettings settings() const { return {threshold}; }
 };
 
 struct CommandLine {
@@ -61,6 +68,9 @@ struct CommandLine {
 
 // `arguments` without the program name.
 CommandLine parseCommandLine(std::span<const std::string_view> arguments);
+
+// A threshold as given: a number from 0 to 100, with a decimal comma or point ("62,5").
+std::optional<double> parseThreshold(std::string_view text);
 
 // The one-line reminder after a command line error, and the text of --help.
 extern const char* const kUsageLine;

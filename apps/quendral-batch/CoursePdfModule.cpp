@@ -155,9 +155,10 @@ template <typename Entry> Entry moduleEntry(const char* name, std::string& probl
 
 CoursePdfMaker coursePdfFromModule()
 {
-    return [](const course::Course& course, std::string& bytes, std::string& problem) {
+    return [](const course::Course& course, const course::OutputSettings& settings,
+               std::string& bytes, std::string& problem) {
         const auto entry = moduleEntry<CoursePdfEntry>(kCoursePdfEntry, problem);
-        return entry && entry(&course, &bytes, &problem);
+        return entry && entry(&course, &settings, &bytes, &problem);
     };
 }
 

@@ -6,6 +6,7 @@
 // directly instead.
 
 #include "Course.h"
+#include "CourseOutputs.h"
 
 #include <cstddef>
 #include <functional>
@@ -14,12 +15,12 @@
 namespace quendral::batch {
 
 // Makes the PDF bytes of the course report; false with a German reason when it cannot.
-using CoursePdfMaker
-    = std::function<bool(const course::Course& course, std::string& bytes, std::string& problem)>;
+using CoursePdfMaker = std::function<bool(const course::Course& course,
+    const course::OutputSettings& settings, std::string& bytes, std::string& problem)>;
 
 // The module's entry point, by the name kCoursePdfEntry.
-using CoursePdfEntry
-    = bool (*)(const course::Course* course, std::string* bytes, std::string* problem);
+using CoursePdfEntry = bool (*)(const course::Course* course,
+    const course::OutputSettings* settings, std::string* bytes, std::string* problem);
 inline constexpr const char* kCoursePdfEntry = "quendralCoursePdf";
 
 // The maker that loads the module from its place relative to the running program, once

@@ -22,8 +22,8 @@ bool canDraw(const quendral::report::HeadlessApplication& application, std::stri
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
-    const quendral::course::Course* course, std::string* bytes, std::string* problem)
+extern "C" Q_DECL_EXPORT bool quendralCoursePdf(const quendral::course::Course* course,
+    const quendral::course::OutputSettings* settings, std::string* bytes, std::string* problem)
 {
     using namespace quendral::batch;
     using namespace quendral::report;
@@ -31,7 +31,10 @@ extern "C" Q_DECL_EXPORT bool quendralCoursePdf(
     const HeadlessApplication application;
     if (!canDraw(application, problem))
         return false;
-    *bytes = coursePdf(*course, QDate::currentDate());
+    // The report always shows a threshold: the one asked for, else the usual one.
+    ReportSettings report;
+    report.threshold = settings->threshold.value_or(report.threshold);
+    *bytes = coursePdf(*course, QDate::currentDate(), report);
     if (bytes->empty()) {
         *problem = "die PDF-Datei lässt sich nicht zeichnen";
         return false;

@@ -19,6 +19,7 @@
 #include "PdfPages.h"
 #include "PlainText.h"
 #include "ReviewWindow.h"
+#include "Threshold.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,14 +119,15 @@ report::ReportProgress watching(const OutputJob::Progress& progress, bool& stopp
 // The course report written as a PDF file through the safe writer, never onto an answer
 // file; its charts are drawn before, on the window's thread.
 OutputJob::Work reportPdfWork(std::shared_ptr<const CourseSnapshot> snapshot,
-    std::shared_ptr<const report::ReportCharts> charts, QString path)
+    std::shared_ptr<const report::ReportCharts> charts, report::ReportSettings settings,
+    QString path)
 {
-    return [snapshot = std::move(snapshot), charts = std::move(charts), path = std::move(path),
-               today = QDate::currentDate()](
+    return [snapshot = std::move(snapshot), charts = std::move(charts), settings,
+               path = std::move(path), today = QDate::currentDate()](
                const OutputJob::Progress& progress) -> std::optional<QString> {
         bool stopped = false;
-        const std::string bytes
-            = report::coursePdf(snapshot->course, today, *charts, watching(progress, stopped));
+        const std::string bytes = report::coursePdf(
+            snapshot->course, today, *charts, settings, watching(progress, stopped));
         if (stopped)
             return std::nullopt;
         if (bytes.empty())
@@ -147,7 +149,8 @@ CourseWindow::CourseWindow(QWidget* parent)
       blocks_(new BlocksTab),
       items_(new ItemsTab),
       itemMap_(new ItemMapTab),
-      archiveTab_(new ArchiveTab)
+      archiveTab_(new ArchiveTab),
+      threshold_(course::kDefaultThreshold)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);
@@ -592,23 +595,24 @@ void CourseWindow::printReport()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    const report::ReportSettings settings{threshold_};
     auto charts = std::make_shared<const report::ReportCharts>(
-        report::drawReportCharts(snapshot_->course.statistics));
+        report::drawReportCharts(snapshot_->course.statistics, settings));
     // Printed into a file, the report is a PDF like any other output: written as a whole
     // through the safe writer, never onto an answer file.
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         const QString path = printer->outputFileName();
         rememberSaveFolder(path);
         outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
-        output_->start(reportPdfWork(snapshot_, charts, path));
+        output_->start(reportPdfWork(snapshot_, charts, settings, path));
         return;
     }
     outputStarted(QStringLiteral("Kursbericht gedruckt"));
-    output_->start([snapshot = snapshot_, charts, printer, today = QDate::currentDate()](
+    output_->start([snapshot = snapshot_, charts, settings, printer, today = QDate::currentDate()](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
         bool stopped = false;
         const bool printed = report::drawCourseReport(*printer, snapshot->course, today, *charts,
-            watching(progress, stopped), [&] { printer->abort(); });
+            settings, watching(progress, stopped), [&] { printer->abort(); });
         if (stopped)
             return std::nullopt;
         if (!printed)
@@ -635,10 +639,11 @@ void CourseWindow::savePdf()
 
     // Qt Charts draws on the window's thread only: the charts first, as pictures; the pages
     // and the file then on the worker.
+    const report::ReportSettings settings{threshold_};
     auto charts = std::make_shared<const report::ReportCharts>(
-        report::drawReportCharts(snapshot_->course.statistics));
+        report::drawReportCharts(snapshot_->course.statistics, settings));
     outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
-    output_->start(reportPdfWork(snapshot_, charts, path));
+    output_->start(reportPdfWork(snapshot_, charts, settings, path));
 }
 
 void CourseWindow::saveTables()

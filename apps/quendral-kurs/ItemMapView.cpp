@@ -23,8 +23,8 @@ void ItemMapView::setSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
     setChart(chart_);
     // The view releases its former chart without deleting it.
     delete previous;
-    watchSeries(chart_->options());
-    watchSeries(chart_->checkKey());
+    for (QScatterSeries* series : chart_->allSeries())
+        watchSeries(series);
 }
 
 void ItemMapView::watchSeries(QScatterSeries* series)

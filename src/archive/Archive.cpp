@@ -809,14 +809,18 @@ course::Course pooledCourse(const std::vector<ArchivedCourse>& courses, Statisti
     pooled.paths.reserve(count);
     pooled.records.reserve(count);
     pooled.courseNames.reserve(count);
+    pooled.names.reserve(count);
     for (const ArchivedCourse& archived : courses) {
         pooled.sources.push_back(archived.summary.name);
         for (const StoredParticipant& participant : archived.participants) {
             pooled.paths.push_back(participant.fileName);
+            pooled.names.push_back(participant.name);
             pooled.records.push_back(participant.record);
             pooled.courseNames.push_back(archived.summary.name);
         }
     }
+    // As the files of the courses would be evaluated together.
+    course::orderByName(pooled);
     pooled.statistics = computeCourseStatistics(pooled.records, scope);
     return pooled;
 }

@@ -1,6 +1,7 @@
 #include "AnswerFiles.h"
 
 #include "OsErrorText.h"
+#include "ParticipantName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,19 +22,23 @@ bool isFolder(const std::string& path)
 
 bool isAnswerFileName(std::string_view name)
 {
-    return name.size() > 4 && name.front() != '.' && name.ends_with(".dat");
+    return name.size() > 4 && name.front() != '.'
+        && (name.ends_with(".dat") || isDefaultAnswerFileName(name));
 }
 
-// Appends the folder's answer files in name order; returns 0 or the error number.
-int listFolder(const std::string& folder, AnswerFiles& result)
+struct Entry {
+    std::string path;
+    int folder;  // index in AnswerFiles::folders; -1: listed as a link
+};
+
+// Lists one folder: its answer files into `files`, its subfolders (hidden ones left out, a
+// link to a folder too) into `subfolders` when asked for. Returns 0 or the error number.
+int listFolder(const std::string& prefix, int folderIndex, std::vector<Entry>& files,
+    std::vector<std::string>* subfolders)
 {
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::opendir(prefix.c_str());
     if (!dir)
         return errno;
-    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-    const int folderIndex = static_cast<int>(result.folders.size());
-    result.folders.push_back(prefix);
-    std::vector<std::pair<std::string, bool>> entries;  // path, listed as a plain file
     int error = 0;
     for (;;) {
         errno = 0;
@@ -42,23 +47,51 @@ int listFolder(const std::string& folder, AnswerFiles& result)
             error = errno;
             break;
         }
-        if (!isAnswerFileName(entry->d_name) || entry->d_type == DT_DIR)
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name.front() == '.')
             continue;
         std::string path = prefix + entry->d_name;
-        // Links and file systems without entry types need a look at the file itself.
-        const bool plain = entry->d_type == DT_REG;
-        if (!plain && isFolder(path))
-            continue;
-        entries.emplace_back(std::move(path), plain);
+        // Links and file systems without entry types need a look at the entry itself.
+        const bool known = entry->d_type == DT_REG || entry->d_type == DT_DIR;
+        const bool folder = known ? entry->d_type == DT_DIR : isFolder(path);
+        if (folder) {
+            if (subfolders)
+                subfolders->push_back(std::move(path) + '/');
+        } else if (isAnswerFileName(name)) {
+            files.push_back({std::move(path), entry->d_type == DT_REG ? folderIndex : -1});
+        }
     }
     ::closedir(dir);
-    // All entries share the prefix, so the paths sort as their names do.
-    std::sort(entries.begin(), entries.end());
-    for (auto& [path, plain] : entries) {
-        result.files.push_back(std::move(path));
-        result.listedIn.push_back(plain ? folderIndex : -1);
-    }
     return error;
+}
+
+// The folder's answer files and those of its direct subfolders, in name order.
+void listCourseFolder(const std::string& folder, AnswerFiles& result)
+{
+    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    std::vector<Entry> files;
+    std::vector<std::string> subfolders;
+    auto tellProblem = [&](const std::string& path, int error) {
+        result.problems.push_back(
+            "Ordner lässt sich nicht lesen: " + path + " (" + osErrorText(error) + ")");
+    };
+    result.folders.push_back(prefix);
+    if (const int error = listFolder(prefix, int(result.folders.size()) - 1, files, &subfolders))
+        tellProblem(folder, error);
+    std::sort(subfolders.begin(), subfolders.end());
+    for (std::string& subfolder : subfolders) {
+        result.folders.push_back(std::move(subfolder));
+        const std::string& path = result.folders.back();
+        if (const int error = listFolder(path, int(result.folders.size()) - 1, files, nullptr))
+            tellProblem(path, error);
+    }
+    // All entries share the prefix, so the paths sort as the names below it do.
+    std::sort(
+        files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    for (Entry& file : files) {
+        result.files.push_back(std::move(file.path));
+        result.listedIn.push_back(file.folder);
+    }
 }
 
 }  // namespace
@@ -72,10 +105,7 @@ AnswerFiles collectAnswerFiles(const std::vector<std::string>& paths)
             result.listedIn.push_back(-1);
             continue;
         }
-        if (const int error = listFolder(path, result)) {
-            result.problems.push_back(
-                "Ordner lässt sich nicht lesen: " + path + " (" + osErrorText(error) + ")");
-        }
+        listCourseFolder(path, result);
     }
     return result;
 }

@@ -1,8 +1,11 @@
 #include "Course.h"
 
 #include "FileIdentity.h"
+#include "GermanCollation.h"
 #include "OsErrorText.h"
+#include "ParticipantName.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -27,6 +30,32 @@ private:
 };
 
 }  // namespace
+
+void orderByName(Course& course)
+{
+    if (course.names.size() != course.paths.size()) {
+        course.names.clear();
+        course.names.reserve(course.paths.size());
+        for (const std::string& path : course.paths)
+            course.names.push_back(participantName(path));
+    }
+    const std::vector<std::size_t> order = germanOrder(course.names);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    auto reorder = [&](auto& column) {
+        if (column.size() != order.size())
+            return;
+        std::remove_reference_t<decltype(column)> ordered;
+        ordered.reserve(order.size());
+        for (const std::size_t i : order)
+            ordered.push_back(std::move(column[i]));
+        column = std::move(ordered);
+    };
+    reorder(course.paths);
+    reorder(course.names);
+    reorder(course.records);
+    reorder(course.courseNames);
+}
 
 std::string loadProblem(const LoadResult& result)
 {
@@ -86,6 +115,7 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
         if (hooks.loaded)
             hooks.loaded(file, record);
     }
+    orderByName(course);
     course.statistics = computeCourseStatistics(course.records, scope);
     course.fileIds = FileIdSet(std::move(ids));
     return course;

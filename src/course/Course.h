@@ -22,9 +22,13 @@ struct UnreadableFile {
     std::string reason;  // German: "kürzer als 395 Bytes", "nicht vorhanden", ...
 };
 
+// The participants are in results-table order: by name in German collation (participantName,
+// germanOrder), equal names in the order their files were met. Every table, file and page
+// lists them so, and the statistics are computed in it (ties of the 27 % groups keep it).
 struct Course {
     std::vector<std::string> sources;  // the files and folders evaluated, as given
     std::vector<std::string> paths;  // one per participant, in results-table order
+    std::vector<std::string> names;  // alongside `paths`: the participants' names
     std::vector<AnswerRecord> records;  // alongside `paths`
     std::vector<UnreadableFile> unreadable;  // in the order they were met
     std::vector<std::string> folderProblems;  // German, one per folder not listed
@@ -50,10 +54,17 @@ struct CourseLoading {
     std::function<LoadResult(const std::string& path, AnswerRecord& record)> load;
 };
 
-// Loads every file of `files` once (a file met again under any name is passed over) and
-// computes the statistics. `sources` are the paths `files` was collected from.
+// Loads every file of `files` once (a file met again under any name is passed over), orders
+// the participants by name and computes the statistics. `sources` are the paths `files` was
+// collected from.
 Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
     const CourseLoading& hooks = {}, StatisticsScope scope = StatisticsScope::Full);
+
+// Puts the participants in the order of their names (German collation, numbers in numeric
+// order); equal names keep their order. Computes the names from the paths where the course
+// has none yet. The statistics are to be computed afterwards: ties of the 27 % index and
+// the score groups follow this order.
+void orderByName(Course& course);
 
 // Why a file did not load, in German.
 std::string loadProblem(const LoadResult& result);

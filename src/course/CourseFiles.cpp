@@ -17,14 +17,27 @@ SaveResult saveCourseFile(const std::string& path, const std::string& bytes, con
     return {};
 }
 
-std::array<TableFile, 3> courseTables(const Course& course)
+std::array<TableFile, kCourseTableCount> courseTables(
+    const Course& course, const OutputSettings& settings)
 {
-    std::array<TableFile, 3> files;
+    std::array<TableFile, kCourseTableCount> files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CourseOutputInfo& output = kCourseOutputs[i];
-        files[i] = {output.fileName, output.what, csvBytes(*output.table(course))};
+        files[i] = {output.fileName, output.what, csvBytes(*output.table(course, settings))};
     }
     return files;
+}
+
+WorkbookBytes courseWorkbook(const Course& course, const OutputSettings& settings)
+{
+    std::array<std::unique_ptr<Table>, kCourseTableCount> tables;
+    std::array<WorkbookSheet, kCourseTableCount> sheets{};
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const CourseOutputInfo& output = kCourseOutputs[i];
+        tables[i] = output.table(course, settings);
+        sheets[i] = {output.sheet, tables[i].get()};
+    }
+    return workbookBytes(sheets);
 }
 
 }  // namespace quendral::course

@@ -1,11 +1,13 @@
 #pragma once
 
-// What the course window writes: the course report and the three tables, as quendral-batch
-// writes them. Each file replaces an earlier one only once it is complete, and none is ever
-// written over an answer file of the course, under whatever name leads to it and whatever
-// its folder is called by then, nor over any other file that holds an answer record.
+// What the course window writes: the course report, the three tables and the workbook, as
+// quendral-batch writes them. Each file replaces an earlier one only once it is complete, and
+// none is ever written over an answer file of the course, under whatever name leads to it and
+// whatever its folder is called by then, nor over any other file that holds an answer record.
 
 #include "Course.h"
+#include "CourseOutputs.h"
+#include "Workbook.h"
 
 #include <array>
 #include <string>
@@ -32,6 +34,10 @@ struct TableFile {
 
 // The results table, the item analysis and the block table, named as the batch tool names
 // them, in its CSV format.
-std::array<TableFile, 3> courseTables(const Course& course);
+std::array<TableFile, kCourseTableCount> courseTables(
+    const Course& course, const OutputSettings& settings = {});
+
+// The same three tables as the sheets "Teilnehmer", "Fragen" and "Blöcke" of one workbook.
+WorkbookBytes courseWorkbook(const Course& course, const OutputSettings& settings = {});
 
 }  // namespace quendral::course

@@ -72,6 +72,9 @@ public:
     Course course() const;
     // The answer files of the last complete scan, in name order.
     const std::vector<std::string>& files() const { return files_.files; }
+    // The folder and its subfolders of the last complete scan, each ending in '/': a file
+    // added to a participant's folder changes that folder only, so a window watches them all.
+    const std::vector<std::string>& folders() const { return files_.folders; }
 
     // How long a file's times must lie before the scan that read it for the reading to be
     // final, and how soon a file that changed while it was read is read again.

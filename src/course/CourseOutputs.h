@@ -10,20 +10,31 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace quendral::course {
 
 // Sheets: the participants' feedback sheets, a folder of them or one PDF of all.
-enum class CourseOutput : std::size_t { Results, Items, Blocks, Report, Sheets };
-inline constexpr std::size_t kCourseOutputCount = 5;
+enum class CourseOutput : std::size_t { Results, Items, Blocks, Report, Sheets, Workbook };
+inline constexpr std::size_t kCourseOutputCount = 6;
+// The outputs that are tables, first in kCourseOutputs.
+inline constexpr std::size_t kCourseTableCount = 3;
+
+// What the user chose for the outputs of a run.
+struct OutputSettings {
+    // The threshold of "Unter Schwelle" (per cent); without one the results table has no
+    // such column.
+    std::optional<double> threshold;
+};
 
 struct CourseOutputInfo {
     CourseOutput output;
     const char* fileName;  // "ergebnis.csv"
     const char* what;  // "Ergebnistabelle"
     const char* article;  // its definite article: "die"
-    // The table of a table output; null for the course report and the sheets.
-    std::unique_ptr<Table> (*table)(const Course& course);
+    // The table of a table output; null for the course report, the sheets and the workbook.
+    std::unique_ptr<Table> (*table)(const Course& course, const OutputSettings& settings);
+    const char* sheet;  // a table's sheet in the workbook: "Teilnehmer"; null for the rest
 };
 
 // In the order of CourseOutput: the results table first.

@@ -3,9 +3,11 @@
 // The item analysis: one row per option of the questionnaire with its question and option
 // text and the key's state, the number of participants who worked its block, the share of
 // them whose tick agrees with the key, the share who ticked it, the option's Trennschärfe
-// (corrected item-rest correlation), its upper-lower index of the 27 % groups and its notes.
-// With a comparison with an archive, a "Schlüssel prüfen" that holds in the pool of the
-// course and the archive as well reads "Schlüssel prüfen (auch im Archiv)".
+// (corrected item-rest correlation), its upper-lower index of the 27 % groups, the shares
+// who ticked it in the upper, middle and lower score group (its trace), the block's alpha
+// without it, and its notes. With a comparison with an archive, a "Schlüssel prüfen" that
+// holds in the pool of the course and the archive as well reads "Schlüssel prüfen (auch im
+// Archiv)".
 
 #include "ArchiveComparison.h"
 #include "Course.h"
@@ -32,6 +34,10 @@ public:
         kTicked,
         kDiscrimination,
         kUpperLowerIndex,
+        kTickedUpper,  // the trace, in the order of ScoreGroup
+        kTickedMiddle,
+        kTickedLower,
+        kAlphaWithout,
         kNotes,
         kColumnCount
     };

@@ -19,11 +19,6 @@ bool endsWithNoCase(std::string_view text, std::string_view end)
             });
 }
 
-bool isDefaultName(std::string_view name)
-{
-    return name.size() == 12 && endsWithNoCase(name, "quendral.dat");
-}
-
 }  // namespace
 
 std::string folderName(std::string_view folder)
@@ -38,10 +33,15 @@ std::string folderName(std::string_view folder)
     return splitPath(path).name;
 }
 
+bool isDefaultAnswerFileName(std::string_view name)
+{
+    return name.size() == 12 && endsWithNoCase(name, "quendral.dat");
+}
+
 std::string participantName(std::string_view path)
 {
     std::string name = splitPath(path).name;
-    if (isDefaultName(name)) {
+    if (isDefaultAnswerFileName(name)) {
         std::string folder = folderName(splitPath(path).folder);
         if (!folder.empty() && folder != "/")
             name = std::move(folder);

@@ -16,4 +16,7 @@ std::string participantName(std::string_view path);
 // "kurs/.."); trailing slashes do not count. A course is named after its folder so.
 std::string folderName(std::string_view folder);
 
+// True for "Quendral.dat" in any case.
+bool isDefaultAnswerFileName(std::string_view name);
+
 }  // namespace quendral::course

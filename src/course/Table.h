@@ -23,6 +23,9 @@ struct Column {
     const char* title;
     CellKind kind;
     int decimals = 0;  // of a number column, as its text shows them
+    // German, for the header's tool tip and the report's explanations: what the column
+    // means, how it is computed in one sentence, and the usual guide values.
+    const char* description = "";
 };
 
 struct Cell {

@@ -1,11 +1,15 @@
 #include "CourseCharts.h"
 
+#include "AnswerKey.h"
 #include "Blocks.h"
 #include "ChartLook.h"
-#include "Look.h"
 #include "GermanNumbers.h"
+#include "Look.h"
+#include "Threshold.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
 #include <QCategoryAxis>
@@ -61,6 +65,13 @@ QString categoryLabel(const BlockInfo& info, bool worked)
         .arg(name.toHtmlEscaped());
 }
 
+void showLegend(QChart* chart, Qt::Alignment side)
+{
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(side);
+    chart->legend()->setFont(chartFont());
+}
+
 }  // namespace
 
 QString itemMapExplanation(int unplotted)
@@ -68,14 +79,140 @@ QString itemMapExplanation(int unplotted)
     QString text = QStringLiteral(
         "Jeder Punkt ist eine Antwortoption: nach rechts der Anteil der Teilnehmer, deren Kreuz "
         "mit dem Schlüssel übereinstimmt, nach oben ihre Trennschärfe (die Korrelation der "
-        "Option mit dem Rest ihres Blocks). Rot und mit Block, Frage und Option beschriftet "
-        "sind die Optionen mit dem Hinweis „Schlüssel prüfen“. Gestrichelt: die Grenzen der "
-        "Hinweise.");
+        "Option mit dem Rest ihres Blocks). Die Farbe zeigt den Hinweis (bei mehreren den "
+        "ersten): rot und mit Block, Frage und Option beschriftet „Schlüssel prüfen“, violett "
+        "„schwer“, orange „trennt schwach“, grün „sehr leicht“, blau ohne Hinweis. Gestrichelt: "
+        "die Grenzen der Hinweise.");
     if (unplotted > 0)
         text += QStringLiteral(" %1 Optionen ohne Trennschärfe (weniger als 3 Teilnehmer oder "
                                "keine Streuung) fehlen.")
                     .arg(unplotted);
     return text;
+}
+
+QString histogramExplanation(double threshold)
+{
+    return QStringLiteral(
+        "Wie viele Teilnehmer welche Gesamt % erreicht haben (über die Blöcke, die sie "
+        "bearbeitet haben), in Stufen zu 10 Prozentpunkten; ein Wert auf einer Grenze zählt "
+        "zur höheren Stufe, 100 % zur letzten. Rot: die Schwelle von %1 %; wer links davon "
+        "liegt, ist in der Ergebnistabelle unter „Unter Schwelle“ genannt.")
+        .arg(QString::fromStdString(course::thresholdText(threshold)));
+}
+
+QString traceExplanation()
+{
+    return QStringLiteral(
+        "Die Verläufe zeigen je Option der Frage, wie viele im unteren, mittleren und oberen "
+        "Drittel des Blocks (nach Punkten im Block) sie angekreuzt haben. Durchgezogen: der "
+        "Schlüssel erwartet ein Kreuz, die Linie soll nach oben steigen; gestrichelt: er "
+        "erwartet keines, die Linie soll fallen. Dick: die Option mit Hinweis. Steigt eine "
+        "gestrichelte Linie oder fällt eine durchgezogene, ist der Schlüssel zu prüfen.");
+}
+
+QColor noteColour(unsigned notes)
+{
+    if (notes & kNoteCheckKey)
+        return colours::clRed;
+    if (notes & kNoteHard)
+        return QColor(128, 0, 160);
+    if (notes & kNoteWeak)
+        return QColor(230, 130, 0);
+    if (notes & kNoteVeryEasy)
+        return QColor(0, 140, 70);
+    return colours::clNavy;
+}
+
+QChart* makeOverallHistogramChart(const CourseStatistics& statistics, double threshold)
+{
+    auto* chart = new QChart;
+    applyChartLook(chart, QStringLiteral("Verteilung von Gesamt %"));
+    auto* bars = new QBarSeries;
+    bars->setBarWidth(0.9);
+    auto* set = new QBarSet(QStringLiteral("Teilnehmer"));
+    set->setColor(QColor(210, 225, 240));
+    set->setBorderColor(colours::clNavy);
+    auto* bins = new QBarCategoryAxis;
+    applyAxisFonts(bins);
+    std::uint32_t most = 0;
+    for (std::size_t i = 0; i < kOverallBins; ++i) {
+        bins->append(QStringLiteral("%1–%2").arg(10 * i).arg(10 * i + 10));
+        *set << statistics.overallHistogram[i];
+        most = std::max(most, statistics.overallHistogram[i]);
+    }
+    bins->setTitleText(QStringLiteral("Gesamt %"));
+    bars->append(set);
+    auto* counts = new QValueAxis;
+    applyAxisFonts(counts);
+    counts->setLabelFormat(QStringLiteral("%d"));
+    counts->setRange(0, std::max<std::uint32_t>(most + most / 10 + 1, 4));
+    counts->applyNiceNumbers();
+    counts->setTitleText(QStringLiteral("Teilnehmer"));
+    // The threshold in per cent, on an axis of its own that spans the bins exactly.
+    auto* percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setVisible(false);
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("Schwelle %1 %")
+                      .arg(QString::fromStdString(course::thresholdText(threshold))));
+    line->setPen(QPen(colours::clRed, 2.5));
+    line->append(threshold, 0);
+    line->append(threshold, counts->max());
+
+    chart->addSeries(bars);
+    chart->addSeries(line);
+    chart->addAxis(bins, Qt::AlignBottom);
+    chart->addAxis(percent, Qt::AlignBottom);
+    chart->addAxis(counts, Qt::AlignLeft);
+    bars->attachAxis(bins);
+    bars->attachAxis(counts);
+    line->attachAxis(percent);
+    line->attachAxis(counts);
+    showLegend(chart, Qt::AlignBottom);
+    return chart;
+}
+
+QChart* makeTraceChart(
+    const CourseStatistics& statistics, int block, int question, unsigned emphasised)
+{
+    auto* chart = new QChart;
+    applyChartLook(chart,
+        QStringLiteral("Frage %1.%2: angekreuzt nach Punkten im Block").arg(block).arg(question));
+    auto* groups = new QBarCategoryAxis;
+    applyAxisFonts(groups);
+    // Left to right from the weakest to the strongest, so that a good option keyed
+    // "angekreuzt" rises.
+    for (const ScoreGroup group : {kGroupLower, kGroupMiddle, kGroupUpper})
+        groups->append(QString::fromUtf8(kScoreGroupNames[group]));
+    auto* percent = new QValueAxis;
+    applyPercentAxisLook(percent);
+    chart->addAxis(groups, Qt::AlignBottom);
+    chart->addAxis(percent, Qt::AlignLeft);
+
+    static const QColor kOptionColours[4]
+        = {QColor(0, 0, 128), QColor(200, 0, 0), QColor(0, 130, 60), QColor(200, 120, 0)};
+    const std::size_t first = blockInfo(block).firstByte + 4 * std::size_t(question - 1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t offset = first + i;
+        const bool keyTicked = expectedAt(offset) == Expected::Ticked;
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("%1 (%2)").arg(QChar(u'a' + char16_t(i)),
+            keyTicked ? QStringLiteral("angekreuzt") : QStringLiteral("nicht angekreuzt")));
+        QPen pen(kOptionColours[i], (emphasised >> i) & 1 ? 4.0 : 2.0);
+        pen.setStyle(keyTicked ? Qt::SolidLine : Qt::DashLine);
+        line->setPen(pen);
+        line->setPointsVisible(true);
+        if (const auto& trace = statistics.option(offset).tickedByGroup) {
+            int x = 0;
+            for (const ScoreGroup group : {kGroupLower, kGroupMiddle, kGroupUpper})
+                line->append(x++, (*trace)[group]);
+        }
+        chart->addSeries(line);
+        line->attachAxis(groups);
+        line->attachAxis(percent);
+    }
+    showLegend(chart, Qt::AlignRight);
+    return chart;
 }
 
 QChart* makeBoxPlotChart(const CourseStatistics& statistics)
@@ -129,9 +266,12 @@ QChart* makeBoxPlotChart(const CourseStatistics& statistics)
 }
 
 ItemMapChart::ItemMapChart(const CourseStatistics& statistics)
-    : options_(scatter(QStringLiteral("Option"), colours::clNavy, 7)),
-      checkKey_(scatter(QStringLiteral("Schlüssel prüfen"), colours::clRed, 9))
 {
+    series_[0] = scatter(QStringLiteral("ohne Hinweis"), noteColour(0), 7);
+    for (std::size_t i = 0; i < std::size(kOptionNotes); ++i)
+        series_[1 + i] = scatter(QString::fromUtf8(noteName(kOptionNotes[i])),
+            noteColour(kOptionNotes[i]), kOptionNotes[i] == kNoteCheckKey ? 9 : 8);
+
     applyChartLook(this, QStringLiteral("Übereinstimmung und Trennschärfe je Option"));
     auto* facility = new QValueAxis;
     applyPercentAxisLook(facility);
@@ -153,27 +293,28 @@ ItemMapChart::ItemMapChart(const CourseStatistics& statistics)
             ++unplotted_;
             continue;
         }
-        const QPointF point(*option.facility, *option.discrimination);
-        if (option.notes & kNoteCheckKey) {
-            checkKey_->append(point);
-            checkKeyOffsets_.push_back(offset);
+        std::size_t kind = 0;
+        for (std::size_t i = 0; i < std::size(kOptionNotes) && kind == 0; ++i) {
+            if (option.notes & kOptionNotes[i])
+                kind = 1 + i;
+        }
+        series_[kind]->append(QPointF(*option.facility, *option.discrimination));
+        offsets_[kind].push_back(offset);
+        if (kind == 1) {
             auto* label
                 = new QGraphicsSimpleTextItem(QString::fromStdString(optionLabel(offset)), this);
             label->setFont(chartFont());
             label->setBrush(colours::clRed);
             label->setZValue(10);
             labels_.push_back(label);
-        } else {
-            options_->append(point);
-            optionOffsets_.push_back(offset);
         }
     }
 
-    addSeries(options_);
-    addSeries(checkKey_);
+    for (QScatterSeries* series : series_)
+        addSeries(series);
     addAxis(facility, Qt::AlignBottom);
     addAxis(discrimination, Qt::AlignLeft);
-    for (QScatterSeries* series : {options_, checkKey_}) {
+    for (QScatterSeries* series : series_) {
         series->attachAxis(facility);
         series->attachAxis(discrimination);
     }
@@ -183,18 +324,18 @@ ItemMapChart::ItemMapChart(const CourseStatistics& statistics)
     addGuide(this, {30, -1}, {30, 1}, facility, discrimination);
     addGuide(this, {95, -1}, {95, 1}, facility, discrimination);
 
-    legend()->setVisible(true);
-    legend()->setAlignment(Qt::AlignBottom);
-    legend()->setFont(chartFont());
+    showLegend(this, Qt::AlignBottom);
     connect(this, &QChart::plotAreaChanged, this, [this] { placeLabels(); });
 }
 
 std::size_t ItemMapChart::optionAt(const QScatterSeries* series, int index) const
 {
+    const auto kind = std::find(series_.begin(), series_.end(), series);
+    if (kind == series_.end() || index < 0)
+        return 0;
     const std::vector<std::size_t>& offsets
-        = series == checkKey_ ? checkKeyOffsets_ : optionOffsets_;
-    if ((series != checkKey_ && series != options_) || index < 0
-        || static_cast<std::size_t>(index) >= offsets.size())
+        = offsets_[static_cast<std::size_t>(kind - series_.begin())];
+    if (static_cast<std::size_t>(index) >= offsets.size())
         return 0;
     return offsets[static_cast<std::size_t>(index)];
 }
@@ -205,7 +346,7 @@ void ItemMapChart::placeLabels()
 {
     std::vector<QRectF> placed;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const QPointF at = mapToPosition(checkKey_->at(static_cast<int>(i)), checkKey_);
+        const QPointF at = mapToPosition(checkKey()->at(static_cast<int>(i)), checkKey());
         const QSizeF size = labels_[i]->boundingRect().size();
         const double w = size.width();
         const double h = size.height();

@@ -1,16 +1,20 @@
 #pragma once
 
-// The course's two charts, in the result chart's look: the distribution of each block's
-// percentages as a box plot on the result chart's 0 to 100 % axis, and the item map (one
-// point per option: facility across, Trennschärfe up, "Schlüssel prüfen" options in red and
-// labelled with block, question and letter). The course report draws them onto paper; a
-// window can show them in a QChartView.
+// The course's charts, in the result chart's look: the distribution of each block's
+// percentages as a box plot on the result chart's 0 to 100 % axis, the histogram of the
+// participants' Gesamt % with the threshold drawn in, the item map (one point per option:
+// facility across, Trennschärfe up, each kind of note in its own colour, "Schlüssel prüfen"
+// options labelled with block, question and letter) and a question's option traces (the
+// share who ticked each option in the lower, middle and upper score group). The course
+// report draws them onto paper; a window can show them in a QChartView.
 
 #include "CourseStatistics.h"
 
 #include <QChart>
+#include <QColor>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -21,16 +25,38 @@ namespace quendral::report {
 
 // What the item map shows and how to read it, one paragraph for the page and the window.
 QString itemMapExplanation(int unplotted);
+// How to read the histogram of Gesamt % and an option trace, likewise.
+QString histogramExplanation(double threshold);
+QString traceExplanation();
 
 QChart* makeBoxPlotChart(const CourseStatistics& statistics);
+
+// Gesamt % in ten bins of 10 %, the threshold as a red line across.
+QChart* makeOverallHistogramChart(const CourseStatistics& statistics, double threshold);
+
+// The four options of one question: the share who ticked each in the groups "unten",
+// "Mitte" and "oben" (left to right), a solid line where the key expects a tick and a dashed
+// one where it does not; the options whose bit is set in `emphasised` (1 << 0 for a, ...
+// 1 << 3 for d) drawn thicker. Without score groups (fewer than three participants) the
+// lines are empty.
+QChart* makeTraceChart(
+    const CourseStatistics& statistics, int block, int question, unsigned emphasised = 0);
+
+// The item map's point colour of an option with these notes: by the first of its notes in
+// the order of kOptionNotes, which is also the order of their weight.
+QColor noteColour(unsigned notes);
 
 class ItemMapChart : public QChart {
 public:
     explicit ItemMapChart(const CourseStatistics& statistics);
 
-    QScatterSeries* options() const { return options_; }  // without a note to check the key
-    QScatterSeries* checkKey() const { return checkKey_; }  // "Schlüssel prüfen"
-    // The record offset of point `index` of one of the two series.
+    // One series per kind: the options without a note first, then one per note in the
+    // order of kOptionNotes, each option in the series of its weightiest note.
+    static constexpr std::size_t kKinds = 1 + std::size(kOptionNotes);
+    const std::array<QScatterSeries*, kKinds>& allSeries() const { return series_; }
+    QScatterSeries* options() const { return series_[0]; }  // without a note
+    QScatterSeries* checkKey() const { return series_[1]; }  // "Schlüssel prüfen"
+    // The record offset of point `index` of one of the series.
     std::size_t optionAt(const QScatterSeries* series, int index) const;
     // The options left out for want of a Trennschärfe.
     int unplotted() const { return unplotted_; }
@@ -38,11 +64,9 @@ public:
 private:
     void placeLabels();
 
-    QScatterSeries* options_;
-    QScatterSeries* checkKey_;
-    std::vector<std::size_t> optionOffsets_;
-    std::vector<std::size_t> checkKeyOffsets_;
-    std::vector<QGraphicsSimpleTextItem*> labels_;  // one per point of checkKey_
+    std::array<QScatterSeries*, kKinds> series_{};
+    std::array<std::vector<std::size_t>, kKinds> offsets_;
+    std::vector<QGraphicsSimpleTextItem*> labels_;  // one per point of checkKey()
     int unplotted_ = 0;
 };
 

@@ -19,10 +19,10 @@ using namespace quendral::course;
 
 namespace {
 
-// A chart across the page, drawn as vector graphics.
-void drawChart(Pages& pages, const ChartPicture& chart)
+// A chart across the page (or the share `across` of its width), drawn as vector graphics.
+void drawChart(Pages& pages, const ChartPicture& chart, double across = 1)
 {
-    const double width = pages.width();
+    const double width = pages.width() * across;
     const double height = width * chart.size.height() / chart.size.width();
     pages.need(height);
     drawChartPicture(pages.painter, chart, QRectF(0, pages.y, width, height));
@@ -73,11 +73,16 @@ QString archiveExplanation()
         "zusammen.");
 }
 
-void drawBlocks(Pages& pages, const Course& course, const ReportCharts& charts)
+void drawBlocks(
+    Pages& pages, const Course& course, const ReportCharts& charts, const ReportSettings& settings)
 {
     pages.heading(QStringLiteral("Blöcke"));
     const BlockTable blocks(course.statistics, course.comparison ? &*course.comparison : nullptr);
-    TableDrawer(pages, blocks, TableDrawer::LongText::Wrap, 9).draw();
+    TableDrawer(pages, blocks, TableDrawer::LongText::Wrap, 8).draw();
+    pages.paragraph(QStringLiteral("„Gesamt“: alle 348 Optionen, über die %1 Teilnehmer, die "
+                                   "alle sechs Blöcke bearbeitet haben.")
+                        .arg(course.statistics.overall.participants),
+        reportFont(8), Qt::black, pages.mm(1));
     if (course.comparison)
         pages.paragraph(archiveExplanation(), reportFont(8), Qt::black, pages.mm(2));
     drawChart(pages, charts.boxPlot);
@@ -88,10 +93,13 @@ void drawBlocks(Pages& pages, const Course& course, const ReportCharts& charts)
                        "der Median. Die Antennen reichen bis zum kleinsten und größten Wert "
                        "innerhalb des 1,5-fachen Quartilsabstands unter und über der Box "
                        "(Tukey); Punkte sind Werte außerhalb."),
-        reportFont(8), Qt::black);
+        reportFont(8), Qt::black, pages.mm(2));
+    drawChart(pages, charts.histogram);
+    pages.paragraph(histogramExplanation(settings.threshold), reportFont(8));
 }
 
-bool drawResults(Pages& pages, const Course& course, const ReportProgress& progress)
+bool drawResults(Pages& pages, const Course& course, const ReportSettings& settings,
+    const ReportProgress& progress)
 {
     pages.newPage();
     pages.heading(QStringLiteral("Ergebnisse der Teilnehmer"));
@@ -99,10 +107,12 @@ bool drawResults(Pages& pages, const Course& course, const ReportProgress& progr
         pages.paragraph(QStringLiteral("Keine Antwortdatei ließ sich auswerten."), reportFont(10));
         return true;
     }
-    const ResultsTable results(course);
+    const ResultsTable results(course, settings.threshold);
     std::size_t drawn = 0;
     const std::size_t total = results.rowCount();
-    return TableDrawer(pages, results, TableDrawer::LongText::ElideFront, 8).draw([&] {
+    // Long paths lose their front, names and what lies below the threshold wrap.
+    const std::size_t wrapped[] = {ResultsTable::kName, ResultsTable::kBelowThreshold};
+    return TableDrawer(pages, results, TableDrawer::LongText::ElideFront, 8, wrapped).draw([&] {
         const bool goOn = !progress || progress(drawn, total);
         drawn += 256;
         return goOn;
@@ -117,7 +127,22 @@ void drawItemMap(Pages& pages, const ReportCharts& charts)
     pages.paragraph(itemMapExplanation(charts.unplotted), reportFont(8));
 }
 
-void drawNotes(Pages& pages, const Course& course)
+// The figures of an option's row, for the list of notes.
+QString optionFigures(const std::vector<Cell>& cells)
+{
+    using C = ItemAnalysis::ColumnIndex;
+    auto text = [&](std::size_t column) { return fromUtf8(cells[column].text); };
+    return QStringLiteral("Übereinstimmung %1 % · Angekreuzt %2 % · Trennschärfe %3 · "
+                          "Trennindex 27 % %4 · Angekreuzt unten/Mitte/oben %5/%6/%7 % · "
+                          "Alpha ohne Option %8 · Schlüssel: %9")
+        .arg(text(C::kFacility), text(C::kTicked), text(C::kDiscrimination),
+            text(C::kUpperLowerIndex), text(C::kTickedLower), text(C::kTickedMiddle),
+            text(C::kTickedUpper), text(C::kAlphaWithout), text(C::kKey));
+}
+
+// Per question with a note on one of its options: the question, each noted option with
+// its figures and the reasons of its notes, and the trace of the question's options.
+void drawNotes(Pages& pages, const Course& course, const ReportCharts& charts)
 {
     pages.newPage();
     pages.heading(QStringLiteral("Optionen mit Hinweis"));
@@ -125,49 +150,103 @@ void drawNotes(Pages& pages, const Course& course)
     std::vector<Cell> cells;
     const QFont bold = reportFont(9, true);
     const QFont plain = reportFont(9);
-    int listed = 0;
-    for (std::size_t row = 0; row < items.rowCount(); ++row) {
-        if (course.statistics.options[row].notes == 0)
-            continue;
-        items.cells(row, cells);
-        using C = ItemAnalysis::ColumnIndex;
-        const QString label = QString::fromStdString(optionLabel(kFirstOptionByte + row));
-        pages.need(pages.mm(22));
-        pages.paragraph(
-            label + QStringLiteral(": ") + fromUtf8(cells[C::kNotes].text), bold, colours::clNavy);
-        pages.paragraph(
-            QStringLiteral("Übereinstimmung %1 % · Angekreuzt %2 % · Trennschärfe %3 · "
-                           "Trennindex 27 % %4 · Schlüssel: %5")
-                .arg(fromUtf8(cells[C::kFacility].text), fromUtf8(cells[C::kTicked].text),
-                    fromUtf8(cells[C::kDiscrimination].text),
-                    fromUtf8(cells[C::kUpperLowerIndex].text), fromUtf8(cells[C::kKey].text)),
-            plain);
-        pages.paragraph(QStringLiteral("Frage: ") + fromUtf8(cells[C::kQuestionText].text), plain);
-        pages.paragraph(QStringLiteral("Option %1: ").arg(fromUtf8(cells[C::kOption].text))
-                + fromUtf8(cells[C::kOptionText].text),
-            plain, Qt::black, pages.mm(3));
-        ++listed;
+    const QFont small = reportFont(8);
+    constexpr double kTraceWidth = 0.6;  // of the page
+    for (const ReportCharts::Trace& trace : charts.traces) {
+        const OptionPlace place = optionPlace(trace.question);
+        const double traceHeight
+            = pages.width() * kTraceWidth * trace.chart.size.height() / trace.chart.size.width();
+        pages.need(pages.mm(30) + traceHeight);
+        items.cells(trace.question - kFirstOptionByte, cells);
+        pages.paragraph(QStringLiteral("Frage %1.%2: ").arg(place.block).arg(place.question)
+                + fromUtf8(cells[ItemAnalysis::kQuestionText].text),
+            bold, colours::clNavy, pages.mm(1.5));
+        for (std::size_t offset = trace.question; offset < trace.question + 4; ++offset) {
+            const OptionStatistics& option = course.statistics.option(offset);
+            if (option.notes == 0)
+                continue;
+            items.cells(offset - kFirstOptionByte, cells);
+            pages.need(pages.mm(18));
+            pages.paragraph(QString::fromStdString(optionLabel(offset)) + QStringLiteral(": ")
+                    + fromUtf8(cells[ItemAnalysis::kNotes].text),
+                bold, colours::clNavy);
+            pages.paragraph(
+                QStringLiteral("Option %1: ").arg(fromUtf8(cells[ItemAnalysis::kOption].text))
+                    + fromUtf8(cells[ItemAnalysis::kOptionText].text),
+                plain);
+            pages.paragraph(optionFigures(cells), small);
+            for (const QString& reason : fromUtf8(noteReasons(option)).split(QLatin1Char('\n')))
+                pages.paragraph(QStringLiteral("– ") + reason, small);
+            pages.y += pages.mm(1.5);
+        }
+        drawChart(pages, trace.chart, kTraceWidth);
+        pages.y += pages.mm(3);
     }
-    if (listed == 0)
+    if (charts.traces.empty()) {
         pages.paragraph(QStringLiteral("Keine Option hat einen Hinweis. Hinweise gibt es erst ab "
                                        "10 Teilnehmern eines Blocks."),
             plain);
+        return;
+    }
+    pages.paragraph(traceExplanation(), small);
+}
+
+// What each column of the three tables means, as the window's header tool tips say it.
+void drawExplanations(Pages& pages, const Course& course, const ReportSettings& settings)
+{
+    pages.newPage();
+    pages.heading(QStringLiteral("Was die Spalten bedeuten"));
+    const ResultsTable results(course, settings.threshold);
+    const BlockTable blocks(course.statistics);
+    const ItemAnalysis items(course.statistics);
+    const std::pair<const char*, const Table*> tables[]
+        = {{"Ergebnisse der Teilnehmer", &results}, {"Blöcke", &blocks}, {"Fragen", &items}};
+    const QFont title = reportFont(10, true);
+    const QFont bold = reportFont(8, true);
+    const QFont plain = reportFont(8);
+    for (const auto& [name, table] : tables) {
+        pages.need(pages.mm(20));
+        pages.paragraph(QString::fromUtf8(name), title, colours::clNavy, pages.mm(1));
+        for (const Column& column : table->columns()) {
+            pages.need(pages.mm(8));
+            pages.paragraph(QString::fromUtf8(column.title), bold);
+            pages.paragraph(QString::fromUtf8(column.description), plain, Qt::black, pages.mm(1));
+        }
+        pages.y += pages.mm(2);
+    }
 }
 
 }  // namespace
 
-ReportCharts drawReportCharts(const CourseStatistics& statistics)
+ReportCharts drawReportCharts(const CourseStatistics& statistics, const ReportSettings& settings)
 {
     ReportCharts charts;
-    charts.boxPlot = pictureOf(makeBoxPlotChart(statistics), QSizeF(1000, 480));
+    // Both on the first page, under the block table.
+    charts.boxPlot = pictureOf(makeBoxPlotChart(statistics), QSizeF(1000, 340));
+    charts.histogram
+        = pictureOf(makeOverallHistogramChart(statistics, settings.threshold), QSizeF(1000, 300));
     auto* itemMap = new ItemMapChart(statistics);
     charts.unplotted = itemMap->unplotted();
     charts.itemMap = pictureOf(itemMap, QSizeF(800, 860));
+    for (std::size_t question = kFirstOptionByte; question < kFirstOptionByte + kOptionCount;
+         question += 4) {
+        unsigned emphasised = 0;  // the options with a note
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (statistics.option(question + i).notes != 0)
+                emphasised |= 1u << i;
+        }
+        if (emphasised == 0)
+            continue;
+        const OptionPlace place = optionPlace(question);
+        charts.traces.push_back({question,
+            pictureOf(makeTraceChart(statistics, place.block, place.question, emphasised),
+                QSizeF(700, 320))});
+    }
     return charts;
 }
 
 bool drawCourseReport(QPagedPaintDevice& device, const Course& course, const QDate& date,
-    const ReportCharts& charts, const ReportProgress& progress,
+    const ReportCharts& charts, const ReportSettings& settings, const ReportProgress& progress,
     const std::function<void()>& abandon)
 {
     QPainter painter;
@@ -178,36 +257,37 @@ bool drawCourseReport(QPagedPaintDevice& device, const Course& course, const QDa
         = QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dd.MM.yyyy"));
     Pages pages(device, painter, QStringLiteral("Quendral-Kursbericht · ") + day);
     drawTitle(pages, course, day);
-    drawBlocks(pages, course, charts);
-    if (!drawResults(pages, course, progress)) {
+    drawBlocks(pages, course, charts, settings);
+    if (!drawResults(pages, course, settings, progress)) {
         if (abandon)
             abandon();
         painter.end();
         return false;
     }
     drawItemMap(pages, charts);
-    drawNotes(pages, course);
+    drawNotes(pages, course, charts);
+    drawExplanations(pages, course, settings);
     pages.finish();
     return painter.end();
 }
 
 std::string coursePdf(const Course& course, const QDate& date, const ReportCharts& charts,
-    const ReportProgress& progress)
+    const ReportSettings& settings, const ReportProgress& progress)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         setUpReportWriter(writer, QStringLiteral("Quendral-Kursbericht"));
-        if (!drawCourseReport(writer, course, date, charts, progress))
+        if (!drawCourseReport(writer, course, date, charts, settings, progress))
             return {};
     }
     return buffer.data().toStdString();
 }
 
-std::string coursePdf(const Course& course, const QDate& date)
+std::string coursePdf(const Course& course, const QDate& date, const ReportSettings& settings)
 {
-    return coursePdf(course, date, drawReportCharts(course.statistics));
+    return coursePdf(course, date, drawReportCharts(course.statistics, settings), settings);
 }
 
 }  // namespace quendral::report

@@ -20,15 +20,18 @@ constexpr std::size_t kRowsPerCheck = 256;
 
 }  // namespace
 
-TableDrawer::TableDrawer(Pages& pages, const course::Table& table, LongText longText, double points)
+TableDrawer::TableDrawer(Pages& pages, const course::Table& table, LongText longText, double points,
+    std::span<const std::size_t> wrapped)
     : pages_(pages),
       table_(table),
-      longText_(longText),
+      wrapped_(table.columns().size(), longText == LongText::Wrap),
       font_(reportFont(points)),
       headFont_(reportFont(points - 1, true)),
       metrics_(font_, pages.painter.device()),
       pad_(pages.mm(1))
 {
+    for (const std::size_t c : wrapped)
+        wrapped_[c] = true;
     layColumns();
 }
 
@@ -64,7 +67,7 @@ bool TableDrawer::draw(const KeepGoing& keepGoing)
 
 bool TableDrawer::isWrapped(std::size_t c) const
 {
-    return longText_ == LongText::Wrap && table_.columns()[c].kind == CellKind::Text;
+    return wrapped_[c] && table_.columns()[c].kind == CellKind::Text;
 }
 
 double TableDrawer::wrappedHeight(const QString& cell, double width) const
@@ -73,51 +76,72 @@ double TableDrawer::wrappedHeight(const QString& cell, double width) const
     return metrics_.boundingRect(area, Qt::TextWordWrap, cell).height() + 2 * pad_ * 0.6;
 }
 
-// Number columns as wide as their widest cell or the longest word of their title; the text
-// columns share what is left. Digits are all equally wide, so the longest cell of a number
-// column stands for its widest.
+// Number columns as wide as their widest cell or the longest word of their title. The text
+// columns share what is left as a table in a web page does: each between its least width (a
+// wrapped column's longest word, which it cannot break; a little for an elided one) and the
+// width of its longest cell, the room above the least widths shared in proportion to what
+// each could use. Digits are all equally wide, so the longest cell of a number column stands
+// for its widest, and the longest text for the widest text.
 void TableDrawer::layColumns()
 {
     const std::span<const Column> columns = table_.columns();
     const QFontMetricsF headMetrics(headFont_, pages_.painter.device());
     std::vector<std::size_t> longest(columns.size(), 0);
     std::vector<std::string> widest(columns.size());
+    std::vector<double> longestWord(columns.size(), 0);  // of the wrapped text cells
     std::vector<course::Cell> cells;
-    double longestWord = 0;  // of the wrapped text cells, which cannot break inside it
     for (std::size_t row = 0; row < table_.rowCount(); ++row) {
         table_.cells(row, cells);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::string& text = cells[c].text;
-            if (columns[c].kind == CellKind::Number && text.size() > longest[c]) {
+            if (text.size() > longest[c]) {
                 longest[c] = text.size();
                 widest[c] = text;
             }
             if (isWrapped(c)) {
                 for (const QString& word : fromUtf8(text).split(QLatin1Char(' ')))
-                    longestWord = std::max(longestWord, metrics_.horizontalAdvance(word));
+                    longestWord[c] = std::max(longestWord[c], metrics_.horizontalAdvance(word));
             }
         }
     }
     columns_.resize(columns.size());
     double fixed = 0;
+    std::vector<double> least(columns.size(), 0);
+    std::vector<double> most(columns.size(), 0);
+    double leastSum = 0;
+    double mostSum = 0;
     int shared = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind == CellKind::Text) {
-            ++shared;
-            continue;
-        }
-        double width = metrics_.horizontalAdvance(fromUtf8(widest[c]) + QLatin1Char('0'));
+        double titleWord = 0;  // a title wraps at its blanks only
         for (const QString& word :
             QString::fromUtf8(columns[c].title).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            width = std::max(width, headMetrics.horizontalAdvance(word));
-        columns_[c].width = width + 2 * pad_;
+            titleWord = std::max(titleWord, headMetrics.horizontalAdvance(word));
+        if (columns[c].kind == CellKind::Text) {
+            ++shared;
+            least[c]
+                = std::max(isWrapped(c) ? longestWord[c] : pages_.mm(10), titleWord) + 2 * pad_;
+            most[c]
+                = std::max(least[c], metrics_.horizontalAdvance(fromUtf8(widest[c])) + 2 * pad_);
+            leastSum += least[c];
+            mostSum += most[c];
+            continue;
+        }
+        const double width = metrics_.horizontalAdvance(fromUtf8(widest[c]) + QLatin1Char('0'));
+        columns_[c].width = std::max(width, titleWord) + 2 * pad_;
         fixed += columns_[c].width;
     }
-    const double rest = std::max(pages_.width() - fixed, (longestWord + 2 * pad_) * shared);
+    const double rest = pages_.width() - fixed;
     double x = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind == CellKind::Text)
-            columns_[c].width = rest / shared;
+        if (columns[c].kind == CellKind::Text) {
+            if (rest >= mostSum)
+                columns_[c].width = most[c] + (rest - mostSum) / shared;
+            else if (rest <= leastSum)
+                columns_[c].width = least[c];
+            else
+                columns_[c].width
+                    = least[c] + (rest - leastSum) * (most[c] - least[c]) / (mostSum - leastSum);
+        }
         columns_[c].x = x;
         x += columns_[c].width;
     }

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace quendral::report {
@@ -20,7 +21,9 @@ public:
     // Asked now and then while the rows are drawn; false stops the drawing.
     using KeepGoing = std::function<bool()>;
 
-    TableDrawer(Pages& pages, const course::Table& table, LongText longText, double points);
+    // `longText` for the text columns, except those in `wrapped`, which always wrap.
+    TableDrawer(Pages& pages, const course::Table& table, LongText longText, double points,
+        std::span<const std::size_t> wrapped = {});
 
     // Draws every row; false when `keepGoing` stopped it.
     bool draw(const KeepGoing& keepGoing = {});
@@ -41,7 +44,7 @@ private:
 
     Pages& pages_;
     const course::Table& table_;
-    LongText longText_;
+    std::vector<bool> wrapped_;  // per column
     QFont font_;
     QFont headFont_;
     QFontMetricsF metrics_;

@@ -217,16 +217,21 @@ TEST_P(ProgramTest, CoursesEvaluatedTogetherGiveTheTablesOfTheirFolders)
 
     EXPECT_EQ(readFile(folder / "pool-items.csv"), readFile(folder / "files-items.csv"));
     EXPECT_EQ(readFile(folder / "pool-blocks.csv"), readFile(folder / "files-blocks.csv"));
-    // The results table: "Kurs" first, then the row as for the files, the path as stored.
+    // The results table: "Kurs" first, then the row as for the files (participants by name,
+    // as the files of both folders together), the path as stored: absolute.
     const std::vector<std::string> poolRows = crlfLines(readFile(folder / "pool.csv").substr(3));
     const std::vector<std::string> fileRows = crlfLines(readFile(folder / "files.csv").substr(3));
     ASSERT_EQ(poolRows.size(), 66u);
     EXPECT_EQ(poolRows[0], "Kurs;" + fileRows[0]);
-    EXPECT_EQ(poolRows[1].substr(0, 7), "kurs-a;");
-    EXPECT_EQ(poolRows[65].substr(0, 7), "kurs-b;");
     std::vector<std::string> rows = withoutFirstColumn(readFile(folder / "pool.csv"));
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i], folder.path() + "/" + fileRows[i]) << i;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::size_t name = fileRows[i].find(';') + 1;
+        EXPECT_EQ(
+            rows[i], fileRows[i].substr(0, name) + folder.path() + "/" + fileRows[i].substr(name))
+            << i;
+        // Each participant's course is the folder its file came from.
+        EXPECT_EQ(poolRows[i].substr(0, 7), fileRows[i].substr(name, 6) + ";") << i;
+    }
 
     // One course against the other: the block table's two columns, the list of courses.
     const ProgramRun one
@@ -307,7 +312,7 @@ TEST_P(ServerTroubleTest, TablesAreWrittenAndTheTroubleIsTold)
         EXPECT_EQ(run.err, "");
     }
     EXPECT_EQ(crlfLines(readFile(folder / "ergebnis.csv")).size(), 13u);
-    EXPECT_EQ(crlfLines(readFile(folder / "bloecke.csv")).size(), 7u);
+    EXPECT_EQ(crlfLines(readFile(folder / "bloecke.csv")).size(), 8u);  // blocks and "Gesamt"
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ServerTroubleTest,

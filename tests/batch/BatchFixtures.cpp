@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Section.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -62,6 +63,31 @@ std::string readFile(const std::string& path)
 bool exists(const std::string& path)
 {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+void OneParticipant::SetUp()
+{
+    AnswerRecord record;
+    fillBlock(record, 6, Fill::Key);
+    setDone(record, {6});
+    answer_ = recordBytes(record);
+    writeFile(dir_ / "kurs/a.dat", answer_);
+}
+
+ProgramRun OneParticipant::run(const std::vector<std::string>& arguments, RunLimits limits) const
+{
+    std::vector<std::string> command{QUENDRAL_BATCH_EXE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runCommand(command, dir_.path(), limits, environment_);
+}
+
+std::vector<std::string> OneParticipant::listing() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+        names.push_back(entry.path().lexically_relative(dir_.path()).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ProgramRun runProgram(

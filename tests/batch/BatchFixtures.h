@@ -7,6 +7,8 @@
 #include "AnswerRecords.h"
 #include "Course.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -73,6 +75,25 @@ ProgramRun runCommand(const std::vector<std::string>& command, const std::string
 // The same for quendral-batch with `arguments`.
 ProgramRun runProgram(
     const std::vector<std::string>& arguments, const std::string& workDir, RunLimits limits = {});
+
+// One participant, kurs/a.dat (block 6 as the key expects), for the tests of one output of
+// the program: run it with the given environment changes, and check that the answer file
+// and the folder hold nothing the run should not have left.
+class OneParticipant : public ::testing::Test {
+protected:
+    explicit OneParticipant(std::vector<std::string> environment = {})
+        : environment_(std::move(environment))
+    {
+    }
+    void SetUp() override;
+    ProgramRun run(const std::vector<std::string>& arguments, RunLimits limits = {}) const;
+    // Every name below the folder, sorted.
+    std::vector<std::string> listing() const;
+
+    TemporaryFolder dir_;
+    std::string answer_;  // the bytes of kurs/a.dat
+    std::vector<std::string> environment_;
+};
 
 // The first six cells of the item analysis's row for option box `n` (1-based, record
 // order) of `block`, as the CSV file holds them: block, question, letter, question text with

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct AcceptedCase {
     std::string blocksFile = {};
     std::string pdfFile = {};
     std::string sheetsPath = {};
+    std::string workbookFile = {};
+    std::optional<double> threshold = {};
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* os)
@@ -50,6 +53,8 @@ TEST_P(Accepted, SetsTheOptionsAndKeepsThePathsInOrder)
     EXPECT_EQ(line.options.blocksFile, c.blocksFile);
     EXPECT_EQ(line.options.pdfFile, c.pdfFile);
     EXPECT_EQ(line.options.sheetsPath, c.sheetsPath);
+    EXPECT_EQ(line.options.workbookFile, c.workbookFile);
+    EXPECT_EQ(line.options.threshold, c.threshold);
 }
 
 // clang-format off
@@ -88,7 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, Accepted,
         AcceptedCase{"SheetsPdfWithEquals", {"--boegen=alle.pdf", "--pdf", "k.pdf", "kurs"}, "",
             "", false, {"kurs"}, "", "k.pdf", "alle.pdf"},
         AcceptedCase{"SheetsOnStandardOutput", {"-o", "e.csv", "--boegen", "-", "kurs"}, "e.csv",
-            "", false, {"kurs"}, "", "", "-"}),
+            "", false, {"kurs"}, "", "", "-"},
+        AcceptedCase{"Workbook", {"--xlsx", "k.xlsx", "kurs"}, "", "", false, {"kurs"}, "", "",
+            "", "k.xlsx"},
+        AcceptedCase{"WorkbookOnStandardOutput", {"-o", "e.csv", "--xlsx=-", "kurs"}, "e.csv", "",
+            false, {"kurs"}, "", "", "", "-"},
+        AcceptedCase{"Threshold", {"--schwelle", "60", "kurs"}, "", "", false, {"kurs"}, "", "",
+            "", "", 60.0},
+        AcceptedCase{"ThresholdDecimalComma", {"--schwelle=62,5", "kurs"}, "", "", false,
+            {"kurs"}, "", "", "", "", 62.5},
+        AcceptedCase{"ThresholdDecimalPoint", {"kurs", "--schwelle", "62.5"}, "", "", false,
+            {"kurs"}, "", "", "", "", 62.5},
+        AcceptedCase{"ThresholdZero", {"--schwelle", "0", "kurs"}, "", "", false, {"kurs"}, "",
+            "", "", "", 0.0},
+        AcceptedCase{"ThresholdHundred", {"--schwelle", "100", "kurs"}, "", "", false, {"kurs"},
+            "", "", "", "", 100.0}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -152,7 +171,27 @@ INSTANTIATE_TEST_SUITE_P(Forms, Refused,
             "Kursbericht und Ausgabe der Rückmeldebögen dürfen nicht dieselbe Datei sein"},
         RefusedCase{"SheetsAndResultsOnStandardOutput", {"--boegen", "-", "kurs"},
             "Ergebnistabelle und Ausgabe der Rückmeldebögen können nicht beide auf die "
-            "Standardausgabe"}),
+            "Standardausgabe"},
+        RefusedCase{"WorkbookWithoutName", {"kurs", "--xlsx"},
+            "zu „--xlsx“ fehlt der Dateiname"},
+        RefusedCase{"WorkbookLikeReport", {"--pdf", "k", "--xlsx", "k", "kurs"},
+            "Kursbericht und Arbeitsmappe dürfen nicht dieselbe Datei sein"},
+        RefusedCase{"WorkbookAndResultsOnStandardOutput", {"--xlsx", "-", "kurs"},
+            "Ergebnistabelle und Arbeitsmappe können nicht beide auf die Standardausgabe"},
+        RefusedCase{"ThresholdWithoutNumber", {"kurs", "--schwelle"},
+            "zu „--schwelle“ fehlt die Schwelle"},
+        RefusedCase{"ThresholdTwice", {"--schwelle", "50", "--schwelle=60", "kurs"},
+            "„--schwelle“ ist mehrfach angegeben"},
+        RefusedCase{"ThresholdNotANumber", {"--schwelle", "sechzig", "kurs"},
+            "„--schwelle“ braucht eine Zahl von 0 bis 100, nicht „sechzig“"},
+        RefusedCase{"ThresholdWithPercentSign", {"--schwelle", "60%", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdAboveHundred", {"--schwelle", "100.1", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdNegative", {"--schwelle=-5", "kurs"},
+            "braucht eine Zahl von 0 bis 100"},
+        RefusedCase{"ThresholdNotFinite", {"--schwelle", "nan", "kurs"},
+            "braucht eine Zahl von 0 bis 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

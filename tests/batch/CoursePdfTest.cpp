@@ -1,8 +1,9 @@
 // The printed course report of the real program, read back with poppler's tools: it opens
 // and renders page by page (pdftoppm), has its pages in order, and pdftotext finds on it the
-// block table's rows, every participant's row and every option whose key is to be checked,
-// with the numbers of the CSV files of the same run. It is made without any display, and it
-// is written like every other output: never over an answer file, never half.
+// block table's rows with "Gesamt", every participant's row with what lies below the
+// threshold, every option whose key is to be checked with its reason, and the meaning of
+// the columns, with the numbers of the CSV files of the same run. It is made without any
+// display, and it is written like every other output: never over an answer file, never half.
 
 #include "BatchFixtures.h"
 
@@ -34,8 +35,10 @@ std::vector<std::string> cellsOf(const std::string& line)
     return cells;
 }
 
-// True when one line of `text` holds the non-empty `cells` in this order, apart by blanks.
-bool hasRow(const std::string& text, const std::vector<std::string>& cells)
+// True when one line of `text` holds the non-empty `cells` in this order, apart by blanks;
+// with `more`, the line may go on after them (with a cell that wraps onto further lines). A
+// cell "*end" stands for any word ending in "end", as a path cut at its front.
+bool hasRow(const std::string& text, const std::vector<std::string>& cells, bool more = false)
 {
     std::string pattern = "(^|\\n)[ \\t]*";
     bool first = true;
@@ -45,9 +48,13 @@ bool hasRow(const std::string& text, const std::vector<std::string>& cells)
         if (!first)
             pattern += "[ \\t]+";
         first = false;
-        pattern += std::regex_replace(cell, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+        const bool tail = cell.starts_with('*');
+        if (tail)
+            pattern += "\\S*";
+        pattern += std::regex_replace(
+            cell.substr(tail ? 1 : 0), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
     }
-    return std::regex_search(text, std::regex(pattern + "[ \\t]*(\\n|$)"));
+    return std::regex_search(text, std::regex(pattern + (more ? "" : "[ \\t]*(\\n|$)")));
 }
 
 class Report : public ::testing::Test {
@@ -65,9 +72,10 @@ protected:
             writeFile(*dir_ / name, recordBytes(records[i]));
         }
         writeFile(*dir_ / "kurs/zu-kurz.dat", std::string(100, '\1'));
-        run_ = new ProgramRun(runCommand({QUENDRAL_BATCH_EXE, "-o", "e.csv", "--items", "f.csv",
-                                             "--blocks", "b.csv", "--pdf", "k.pdf", "kurs"},
-            dir_->path(), {}, kHeadless));
+        run_ = new ProgramRun(
+            runCommand({QUENDRAL_BATCH_EXE, "-o", "e.csv", "--items", "f.csv", "--blocks", "b.csv",
+                           "--pdf", "k.pdf", "--schwelle", "55", "kurs"},
+                dir_->path(), {}, kHeadless));
     }
     static void TearDownTestSuite()
     {
@@ -80,6 +88,15 @@ protected:
         return crlfLines(readFile(*dir_ / name).substr(3));
     }
     static int pageCount() { return pdfPageCount("k.pdf", dir_->path()); }
+    // The first page whose text holds `part`; 0 for none.
+    static int pageWith(const std::string& part)
+    {
+        for (int page = 1; page <= pageCount(); ++page) {
+            if (pageText(page).find(part) != std::string::npos)
+                return page;
+        }
+        return 0;
+    }
     static std::string pageText(int page)
     {
         const std::string number = std::to_string(page);
@@ -120,45 +137,62 @@ TEST_F(Report, RendersEveryPage)
 TEST_F(Report, HasItsPagesInOrder)
 {
     const int pages = pageCount();
-    ASSERT_GE(pages, 6);
+    ASSERT_GE(pages, 8);
     const std::string first = pageText(1);
-    for (const char* part : {"Quendral-Kursbericht", "Ausgewertet: kurs",
-             "Datum: ", "Ausgewertete Antwortdateien: 130", "Nicht lesbar: 1",
-             "kurs/zu-kurz.dat (kürzer als 395 Bytes)", "Blöcke", "Verteilung der Blockprozente",
-             "QUARTILE.INKL", "1,5-fachen Quartilsabstands", "Tukey"})
+    for (const char* part :
+        {"Quendral-Kursbericht", "Ausgewertet: kurs", "Datum: ", "Ausgewertete Antwortdateien: 130",
+            "Nicht lesbar: 1", "kurs/zu-kurz.dat (kürzer als 395 Bytes)", "Blöcke",
+            "Verteilung der Blockprozente", "QUARTILE.INKL", "1,5-fachen Quartilsabstands", "Tukey",
+            "Verteilung von Gesamt %", "Schwelle 55 %", "die Schwelle von 55 %"})
         EXPECT_NE(first.find(part), std::string::npos) << part;
 
-    // The results on pages 2 to 4, the header on each of them; then the item map, then the
-    // options with a note.
-    for (int page = 2; page <= 4; ++page) {
+    // The results from page 2 on, the header on each of their pages; then the item map, the
+    // options with a note and what the columns mean.
+    const int itemMap = pageWith("Itemkarte");
+    const int notes = pageWith("Optionen mit Hinweis");
+    const int columns = pageWith("Was die Spalten bedeuten");
+    EXPECT_NE(pageText(2).find("Ergebnisse der Teilnehmer"), std::string::npos);
+    EXPECT_GE(itemMap, 4);  // 130 rows take more than one page
+    EXPECT_EQ(notes, itemMap + 1);
+    EXPECT_GT(columns, notes);
+    EXPECT_GE(columns, pages - 1);  // the last pages
+    for (int page = 2; page < itemMap; ++page) {
         const std::string text = pageText(page);
-        // The first title wraps ("Über- / und / Einblick"); its last line stands in the row.
+        // The third title wraps ("Über- / und / Einblick"); its last line stands in the row.
         EXPECT_TRUE(hasRow(text,
-            {"Datei", "Einblick", "Start", "Planung", "Steuerung", "Abschluss", "PM-SW-Werkzeuge",
-                "Punkte", "Optionen"}))
+            {"Teilnehmer", "Datei", "Einblick", "Start", "Planung", "Steuerung", "Abschluss",
+                "PM-SW-Werkzeuge", "Punkte", "Optionen", "%", "Unter Schwelle"}))
             << "page " << page;
         EXPECT_NE(text.find("Seite " + std::to_string(page)), std::string::npos);
     }
-    EXPECT_NE(pageText(2).find("Ergebnisse der Teilnehmer"), std::string::npos);
-    EXPECT_NE(pageText(5).find("Itemkarte"), std::string::npos);
-    EXPECT_NE(pageText(6).find("Optionen mit Hinweis"), std::string::npos);
 }
 
 TEST_F(Report, ShowsTheNumbersOfTheTables)
 {
     const std::string first = pageText(1);
     const std::vector<std::string> blocks = csvLines("b.csv");
-    ASSERT_EQ(blocks.size(), 1u + kBlockCount);
+    ASSERT_EQ(blocks.size(), 2u + kBlockCount);
+    EXPECT_TRUE(blocks.back().starts_with("Gesamt;alle Blöcke;0;")) << blocks.back();
     for (std::size_t row = 1; row < blocks.size(); ++row)
         EXPECT_TRUE(hasRow(first, cellsOf(blocks[row]))) << blocks[row];
 
     std::string results;
-    for (int page = 2; page <= 4; ++page)
+    for (int page = 2; page < pageWith("Itemkarte"); ++page)
         results += pageText(page);
     const std::vector<std::string> participants = csvLines("e.csv");
     ASSERT_EQ(participants.size(), 131u);
-    for (std::size_t row = 1; row < participants.size(); ++row)
-        EXPECT_TRUE(hasRow(results, cellsOf(participants[row]))) << participants[row];
+    int below = 0;
+    for (std::size_t row = 1; row < participants.size(); ++row) {
+        // The path loses its front in its narrow column (the name before it tells the row),
+        // and what lies below the threshold wraps: its first word stands in the row's line.
+        std::vector<std::string> cells = cellsOf(participants[row]);
+        cells[1] = "*.dat";
+        std::string& what = cells.back();
+        what = what.substr(0, what.find(' '));
+        below += what.empty() ? 0 : 1;
+        EXPECT_TRUE(hasRow(results, cells, true)) << participants[row];
+    }
+    EXPECT_GT(below, 10);
 }
 
 TEST_F(Report, LabelsEveryOptionWhoseKeyIsToBeChecked)
@@ -170,45 +204,48 @@ TEST_F(Report, LabelsEveryOptionWhoseKeyIsToBeChecked)
             flagged.push_back(cells[0] + "." + cells[1] + cells[2]);
     }
     EXPECT_EQ(flagged, (std::vector<std::string>{"2.14c", "5.3d"}));
-    const std::string map = pageText(5);
+    const int itemMap = pageWith("Itemkarte");
+    const std::string map = pageText(itemMap);
     std::string notes;
-    for (int page = 6; page <= pageCount(); ++page)
+    for (int page = itemMap + 1; page <= pageCount(); ++page)
         notes += pageText(page);
+    // Each kind of note in its own colour, named in the legend.
+    for (const char* kind :
+        {"ohne Hinweis", "Schlüssel prüfen", "schwer", "trennt schwach", "sehr leicht"})
+        EXPECT_NE(map.find(kind), std::string::npos) << kind;
     for (const std::string& label : flagged) {
         EXPECT_NE(map.find(label), std::string::npos) << label;
         EXPECT_NE(notes.find(label + ": Schlüssel prüfen"), std::string::npos) << label;
+        // The question's trace is drawn beside it.
+        EXPECT_NE(notes.find("Frage " + label.substr(0, label.size() - 1)
+                      + ": angekreuzt nach Punkten im Block"),
+            std::string::npos)
+            << label;
     }
+    // Every note's reason, as the window shows it on hover.
+    for (const char* reason : {"Trennschärfe −0,",
+             ": wer insgesamt gut abschneidet, stimmt hier seltener mit dem Schlüssel überein"})
+        EXPECT_NE(notes.find(reason), std::string::npos) << reason;
+}
+
+TEST_F(Report, ExplainsEveryColumn)
+{
+    std::string text;
+    for (int page = pageWith("Was die Spalten bedeuten"); page > 0 && page <= pageCount(); ++page)
+        text += pageText(page);
+    // Paragraphs wrap: one blank between any two words.
+    text = std::regex_replace(text, std::regex("[ \\t\\n]+"), " ");
+    for (const char* part : {"Was die Spalten bedeuten", "Cronbachs Alpha",
+             "ab 0,7 brauchbar, ab 0,8 gut für Entscheidungen über Einzelne", "Alpha 95 % von",
+             "Angekreuzt oben %", "Alpha ohne Option"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 // ---------------------------------------------------------------- as an output
 
-class ReportOutput : public ::testing::Test {
+class ReportOutput : public OneParticipant {
 protected:
-    void SetUp() override
-    {
-        AnswerRecord record;
-        fillBlock(record, 6, Fill::Key);
-        setDone(record, {6});
-        answer_ = recordBytes(record);
-        writeFile(dir_ / "kurs/a.dat", answer_);
-    }
-    ProgramRun run(const std::vector<std::string>& arguments, RunLimits limits = {}) const
-    {
-        std::vector<std::string> command{QUENDRAL_BATCH_EXE};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return runCommand(command, dir_.path(), limits, kHeadless);
-    }
-    std::vector<std::string> listing() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
-            names.push_back(entry.path().lexically_relative(dir_.path()).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TemporaryFolder dir_;
-    std::string answer_;
+    ReportOutput() : OneParticipant(kHeadless) { }
 };
 
 TEST_F(ReportOutput, GoesToStandardOutputForADash)

@@ -28,10 +28,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kHeader = "Datei;Über- und Einblick;Start;Planung;Steuerung;Abschluss;"
-                            "PM-SW-Werkzeuge;Punkte;Optionen\r\n";
-const std::string kRowA = ";100;;;;;;40;40\r\n";  // block 1 as the key expects
-const std::string kRowB = ";;;;;;100;8;8\r\n";  // block 6 as the key expects
+const std::string kHeader = "Teilnehmer;Datei;Über- und Einblick;Start;Planung;Steuerung;"
+                            "Abschluss;PM-SW-Werkzeuge;Punkte;Optionen;Gesamt %\r\n";
+// After the participant's name and file:
+const std::string kRowA = ";100;;;;;;40;40;100,0\r\n";  // block 1 as the key expects
+const std::string kRowB = ";;;;;;100;8;8;100,0\r\n";  // block 6 as the key expects
 
 // Two participants in the folder "d": a.dat and b.dat.
 class Folder {
@@ -169,14 +170,15 @@ const std::map<std::string, mode_t> kEarlierOutputs{{"e.csv", 0600}, {"fragen.cs
 // Links to devices and to standard output are made in the test's folder: should the
 // program ever replace a link again, it replaces that one and not the system's.
 INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
-    ::testing::Values(HostileCase{"NamedPipeInFolder", [](Folder& f) { f.fifo("d/c.dat"); }, {"d"},
-                          1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+    ::testing::Values(
+        HostileCase{"NamedPipeInFolder", [](Folder& f) { f.fifo("d/c.dat"); }, {"d"}, 1,
+            kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB, kNotRegular},
         HostileCase{"NamedPipeNamed", [](Folder& f) { f.fifo("d/c.dat"); }, {"d/c.dat", "d/a.dat"},
-            1, kBom + kHeader + "d/a.dat" + kRowA, kNotRegular},
+            1, kBom + kHeader + "a;d/a.dat" + kRowA, kNotRegular},
         HostileCase{"SocketInFolder", [](Folder& f) { socketFile(f.dir / "d/c.dat"); }, {"d"}, 1,
-            kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+            kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB, kNotRegular},
         HostileCase{"TerminalLinkInFolder", [](Folder& f) { f.link("/dev/tty", "d/c.dat"); }, {"d"},
-            1, kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB, kNotRegular},
+            1, kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB, kNotRegular},
         // A device is never an answer file: the table goes into it although a link of the
         // folder leads there too.
         HostileCase{"ResultsToNullDeviceThatAnAnswerNameLeadsTo",
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
                 EXPECT_TRUE(isCharacterDevice("/dev/null"));
             }},
         HostileCase{"ItemsToFullDevice", [](Folder& f) { f.link("/dev/full", "voll"); },
-            {"--items", "voll", "d/a.dat"}, 1, kBom + kHeader + "d/a.dat" + kRowA,
+            {"--items", "voll", "d/a.dat"}, 1, kBom + kHeader + "a;d/a.dat" + kRowA,
             "quendral-batch: Itemanalyse lässt sich nicht schreiben: voll (kein Platz mehr auf "
             "dem Datenträger)\n",
             {},
@@ -229,20 +231,20 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
         // Standard output is a pipe here, as in "quendral-batch -o /dev/stdout d | less".
         HostileCase{"ResultsToStandardOutputLink",
             [](Folder& f) { f.link("/proc/self/fd/1", "ausgabe"); }, {"-o", "ausgabe", "d/b.dat"},
-            0, kBom + kHeader + "d/b.dat" + kRowB, "", {},
+            0, kBom + kHeader + "b;d/b.dat" + kRowB, "", {},
             [](const Folder& f, const ProgramRun&) { EXPECT_TRUE(isLink(f.dir / "ausgabe")); }},
-        HostileCase{
-            "ResultsToDash", {}, {"-o", "-", "d/b.dat"}, 0, kBom + kHeader + "d/b.dat" + kRowB, ""},
+        HostileCase{"ResultsToDash", {}, {"-o", "-", "d/b.dat"}, 0,
+            kBom + kHeader + "b;d/b.dat" + kRowB, ""},
         HostileCase{"ItemsToDash", {}, {"-o", "e.csv", "--items", "-", "d/b.dat"}, 0, "*", "",
             {"e.csv"},
             [](const Folder& f, const ProgramRun& run) {
                 EXPECT_TRUE(run.out.starts_with(kBom + "Block;Frage;Option;")) << run.out;
-                EXPECT_EQ(readFile(f.dir / "e.csv"), kBom + kHeader + "d/b.dat" + kRowB);
+                EXPECT_EQ(readFile(f.dir / "e.csv"), kBom + kHeader + "b;d/b.dat" + kRowB);
             }},
         HostileCase{"ItemsPastFileSizeLimit",
             [](Folder& f) { writeFile(f.dir / "fragen.csv", "die vorige Itemanalyse"); },
             {"--items", "fragen.csv", "d"}, 1,
-            kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB,
+            kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB,
             "quendral-batch: Itemanalyse lässt sich nicht schreiben: fragen.csv (Datei zu "
             "groß)\n",
             {},
@@ -252,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
             4096},
         HostileCase{"ReportPastFileSizeLimit",
             [](Folder& f) { writeFile(f.dir / "d/b-Detail.txt", "der vorige Bericht"); },
-            {"--reports", "d/b.dat"}, 1, kBom + kHeader + "d/b.dat" + kRowB,
+            {"--reports", "d/b.dat"}, 1, kBom + kHeader + "b;d/b.dat" + kRowB,
             "quendral-batch: Auswertdatei lässt sich nicht schreiben: d/b-Detail.txt (Datei zu "
             "groß)\n",
             {},
@@ -262,16 +264,16 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
             200},
         HostileCase{"ReportNameLinksToAnswerFile",
             [](Folder& f) { f.link("a.dat", "d/a-Detail.txt"); }, {"--reports", "d/a.dat"}, 1,
-            kBom + kHeader + "d/a.dat" + kRowA,
+            kBom + kHeader + "a;d/a.dat" + kRowA,
             "quendral-batch: Auswertdatei wird nicht geschrieben, sie ist eine der "
             "Antwortdateien: d/a-Detail.txt\n"},
         HostileCase{"ReportNameIsSecondNameOfAnswerFile",
             [](Folder& f) { fs::create_hard_link(f.dir / "d/a.dat", f.dir / "d/a-Detail.txt"); },
-            {"--reports", "d/a.dat"}, 1, kBom + kHeader + "d/a.dat" + kRowA,
+            {"--reports", "d/a.dat"}, 1, kBom + kHeader + "a;d/a.dat" + kRowA,
             "quendral-batch: Auswertdatei wird nicht geschrieben, sie ist eine der "
             "Antwortdateien: d/a-Detail.txt\n"},
         HostileCase{"SameFileNamedThrice", {}, {"d/a.dat", "./d/a.dat", "d"}, 0,
-            kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB,
+            kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB,
             "quendral-batch: Datei ist schon genannt, wird übersprungen: ./d/a.dat (wie "
             "d/a.dat)\n"
             "quendral-batch: Datei ist schon genannt, wird übersprungen: d/a.dat (wie "
@@ -279,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
         HostileCase{"SameFileUnderSecondName",
             [](Folder& f) { fs::create_hard_link(f.dir / "d/b.dat", f.dir / "d/c.dat"); },
             {"--items", "fragen.csv", "d"}, 0,
-            kBom + kHeader + "d/a.dat" + kRowA + "d/b.dat" + kRowB,
+            kBom + kHeader + "a;d/a.dat" + kRowA + "b;d/b.dat" + kRowB,
             "quendral-batch: Datei ist schon genannt, wird übersprungen: d/c.dat (wie "
             "d/b.dat)\n",
             {"fragen.csv"},
@@ -292,13 +294,14 @@ INSTANTIATE_TEST_SUITE_P(Batch, HostileInput,
             }},
         HostileCase{"NameThatIsNoUtf8",
             [](Folder& f) { f.put("d/M\xFCller.dat", readFile(f.dir / "d/b.dat")); },
-            {"d/M\xFCller.dat"}, 0, kBom + kHeader + "d/M\xEF\xBF\xBDller.dat" + kRowB, ""},
+            {"d/M\xFCller.dat"}, 0,
+            kBom + kHeader + "M\xEF\xBF\xBDller;d/M\xEF\xBF\xBDller.dat" + kRowB, ""},
         HostileCase{"NameLikeAFormula",
             [](Folder& f) { f.put("=1+1.dat", readFile(f.dir / "d/b.dat")); }, {"=1+1.dat"}, 0,
-            kBom + kHeader + "'=1+1.dat" + kRowB, ""},
+            kBom + kHeader + "'=1+1;'=1+1.dat" + kRowB, ""},
         HostileCase{"BadNameWithLineBreak",
             [](Folder& f) { writeFile(f.dir / "d/zwei\nZeilen\x1b.dat", "kurz"); },
-            {"d/b.dat", "d/zwei\nZeilen\x1b.dat"}, 1, kBom + kHeader + "d/b.dat" + kRowB,
+            {"d/b.dat", "d/zwei\nZeilen\x1b.dat"}, 1, kBom + kHeader + "b;d/b.dat" + kRowB,
             "quendral-batch: Datei lässt sich nicht lesen: d/zwei\\nZeilen\\x1b.dat (kürzer als "
             "395 Bytes)\n"}),
     [](const auto& info) { return std::string(info.param.name); });

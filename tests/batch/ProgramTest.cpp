@@ -23,8 +23,8 @@ using namespace quendral::batch::test;
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kResultsHeader = "Datei;Über- und Einblick;Start;Planung;Steuerung;Abschluss;"
-                                   "PM-SW-Werkzeuge;Punkte;Optionen";
+const std::string kResultsHeader = "Teilnehmer;Datei;Über- und Einblick;Start;Planung;Steuerung;"
+                                   "Abschluss;PM-SW-Werkzeuge;Punkte;Optionen;Gesamt %";
 const std::string kReportHeader = "Folgende Fragen sind bitte nochmals zu bedenken.\r\n"
                                   "Gehen Sie bitte den Quendral anhand dieser Auflistung\r\n"
                                   "nochmal durch.\r\n\r\n";
@@ -77,7 +77,7 @@ protected:
         put("kurs/notizen.txt", recordBytes(anna));
         put("kurs/anna.dat.bak", recordBytes(anna));
         put("kurs/.versteckt.dat", recordBytes(anna));
-        put("kurs/unterordner.dat/tief.dat", recordBytes(anna));
+        put("kurs/unterordner.dat/tiefer/tief.dat", recordBytes(anna));  // two levels down
 
         AnswerRecord extra;
         fillBlock(extra, 6, Fill::Key);
@@ -107,10 +107,11 @@ protected:
     std::map<std::string, std::string> originals_;
 };
 
-const std::string kAnnaRow = "kurs/anna.dat;100;53;;57;;;165;268";
-const std::string kBerndRow = "kurs/bernd.dat;75;46;57;57;65;87;195;348";
-const std::string kCarlaRow = "kurs/carla.dat;;;;;;;0;0";
-const std::string kExtraRow = "extra/teilnehmer.bin;;;;;;100;8;8";
+// Gesamt %: 165 of 268 is 61.57 %, 195 of 348 56.03 %.
+const std::string kAnnaRow = "anna;kurs/anna.dat;100;53;;57;;;165;268;61,6";
+const std::string kBerndRow = "bernd;kurs/bernd.dat;75;46;57;57;65;87;195;348;56,0";
+const std::string kCarlaRow = "carla;kurs/carla.dat;;;;;;;0;0;";
+const std::string kExtraRow = "teilnehmer.bin;extra/teilnehmer.bin;;;;;;100;8;8;100,0";
 
 TEST_F(Course, TableHasOneRowPerLoadedFileAndNamesEachFailure)
 {
@@ -125,10 +126,11 @@ TEST_F(Course, TableHasOneRowPerLoadedFileAndNamesEachFailure)
 
 TEST_F(Course, EveryFileLoadedGivesExitCodeZeroAndNothingOnStandardError)
 {
+    // Listed by name, whatever order the command line gives.
     const ProgramRun result = run({"kurs/carla.dat", "extra/teilnehmer.bin", "kurs/anna.dat"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(tableLines(result.out), table({kCarlaRow, kExtraRow, kAnnaRow}));
+    EXPECT_EQ(tableLines(result.out), table({kAnnaRow, kCarlaRow, kExtraRow}));
 }
 
 TEST_F(Course, TrailingSlashOfAFolderIsNotDoubled)
@@ -141,7 +143,8 @@ TEST_F(Course, AbsoluteFolderGivesAbsolutePaths)
 {
     const ProgramRun result = run({dir_ / "extra/teilnehmer.bin"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(tableLines(result.out), table({dir_ / "extra/teilnehmer.bin;;;;;;100;8;8"}));
+    EXPECT_EQ(tableLines(result.out),
+        table({"teilnehmer.bin;" + dir_ / "extra/teilnehmer.bin;;;;;;100;8;8;100,0"}));
 }
 
 TEST_F(Course, ResultsFileHoldsWhatStandardOutputWouldShow)
@@ -215,8 +218,9 @@ TEST_F(Course, BothTablesUnderOneNameAreRefused)
 
 TEST(Folder, TakesItsDatFilesInNameOrderAndNothingElse)
 {
+    // In German order, numbers in names by their size, lower case before upper case.
     const TemporaryFolder dir;
-    const std::vector<std::string> taken{"B.dat", "a.dat", "a10.dat", "a2.dat", "b.dat", "ü.dat"};
+    const std::vector<std::string> taken{"a.dat", "a2.dat", "a10.dat", "b.dat", "B.dat", "ü.dat"};
     for (const char* name : {"b.dat", "ü.dat", "a2.dat", "B.dat", "a10.dat", "a.dat", "c.DAT",
              "d.dat.bak", "e.txt", "dat", ".dat", ".h.dat"}) {
         AnswerRecord record;
@@ -229,7 +233,7 @@ TEST(Folder, TakesItsDatFilesInNameOrderAndNothingElse)
     EXPECT_EQ(result.exitCode, 0);
     std::vector<std::string> expected{kResultsHeader};
     for (const std::string& name : taken)
-        expected.push_back("ordner/" + name + ";;;;;;;0;0");
+        expected.push_back(name.substr(0, name.size() - 4) + ";ordner/" + name + ";;;;;;;0;0;");
     EXPECT_EQ(tableLines(result.out), expected);
 }
 
@@ -277,7 +281,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine,
         BadLineCase{"UnknownOption", {"--reports", "--berichte", "a.dat"}},
         BadLineCase{"MissingFileName", {"a.dat", "--reports", "-o"}},
         BadLineCase{"ResultsTwice", {"-o", "e.csv", "-o", "f.csv", "--reports", "a.dat"}},
-        BadLineCase{"BothTablesInOneFile", {"-o", "e.csv", "--items", "e.csv", "a.dat"}}),
+        BadLineCase{"BothTablesInOneFile", {"-o", "e.csv", "--items", "e.csv", "a.dat"}},
+        BadLineCase{"WorkbookAsTheTable", {"-o", "e.csv", "--xlsx=e.csv", "a.dat"}},
+        BadLineCase{"ThresholdNoNumber", {"--schwelle", "viel", "-o", "e.csv", "a.dat"}},
+        BadLineCase{"ThresholdAbove100", {"--schwelle=100,5", "-o", "e.csv", "a.dat"}},
+        BadLineCase{"ThresholdNegative", {"--schwelle", "-1", "-o", "e.csv", "a.dat"}},
+        BadLineCase{"ThresholdMissing", {"-o", "e.csv", "a.dat", "--schwelle"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, IsGermanOnStandardOutput)
@@ -289,9 +298,10 @@ TEST(Help, IsGermanOnStandardOutput)
     EXPECT_TRUE(result.out.starts_with(
         "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
         "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
-        "                      [--reports] PFAD...\n"));
-    for (const char* part : {"Rückgabewert", "Itemanalyse", "Detailauswertung", "Namensfolge",
-             "Blocktabelle", "Kursbericht", "Rückmeldebogen"})
+        "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n"));
+    for (const char* part :
+        {"Rückgabewert", "Itemanalyse", "Detailauswertung", "Unterordner", "Blocktabelle",
+            "Kursbericht", "Arbeitsmappe", "Unter Schwelle", "Gesamt %", "Rückmeldebogen"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }
 
@@ -335,7 +345,8 @@ TEST(ItemAnalysis, SharesOfThreeKnownParticipants)
     ASSERT_EQ(lines.size(), 1 + kOptionCount);
     EXPECT_EQ(lines[0],
         "Block;Frage;Option;Fragetext;Optionstext;Schlüssel;Bearbeitet;"
-        "Übereinstimmung %;Angekreuzt %;Trennschärfe;Trennindex 27 %;Hinweis");
+        "Übereinstimmung %;Angekreuzt %;Trennschärfe;Trennindex 27 %;Angekreuzt oben %;"
+        "Angekreuzt Mitte %;Angekreuzt unten %;Alpha ohne Option;Hinweis");
 
     // Per block and expected state: participants, agreement and tick shares.
     struct Expectation {
@@ -357,7 +368,7 @@ TEST(ItemAnalysis, SharesOfThreeKnownParticipants)
         for (int n = 1; n <= reviewCatalogue(block).optionCount(); ++n, ++line) {
             const bool ticked = expectedTicked(block, n);
             const Expectation& e = byBlock[block - 1];
-            EXPECT_EQ(withoutLastCells(lines[line], 3),
+            EXPECT_EQ(withoutLastCells(lines[line], 7),
                 itemRowStart(block, n) + ";" + e.worked + ";" + (ticked ? e.ifTicked : e.ifClear));
         }
     }
@@ -365,21 +376,23 @@ TEST(ItemAnalysis, SharesOfThreeKnownParticipants)
     // Block 1: totals 40 (key), 10 (nothing ticked) and 30 (everything). An option expected
     // ticked scores x = 1, 0, 1 against the rest 39, 10, 29: r = (16/3) / sqrt(2/9 * 434/3)
     // = 0.94; one expected clear scores 1, 1, 0 against 39, 9, 30: r = -0.23. The 27 % groups
-    // are one participant each, the key (upper) and the empty one (lower).
+    // are one participant each, the key (upper) and the empty one (lower); so are the score
+    // groups, the one who ticked everything in the middle. Block 1 has 30 options keyed
+    // ticked and 10 keyed clear; without one of the 30 its alpha is 0.96.
     EXPECT_EQ(lines[1],
         "1;1;a;1. Was haben Projekte gemeinsam?;Interdisziplinäres Arbeiten;"
-        "angekreuzt;3;66,7;66,7;0,94;1,00;");
+        "angekreuzt;3;66,7;66,7;0,94;1,00;100,0;100,0;0,0;0,96;");
     EXPECT_EQ(lines[18],
         "1;5;b;5. Was sind die Erfolgsfaktoren für Projektarbeit aus der Praxis?;Systematik;"
-        "angekreuzt;3;66,7;66,7;0,94;1,00;");
-    EXPECT_EQ(withoutLastCells(lines[1 + 188 + 21], 3),
+        "angekreuzt;3;66,7;66,7;0,94;1,00;100,0;100,0;0,0;0,96;");
+    EXPECT_EQ(withoutLastCells(lines[1 + 188 + 21], 7),
         "3;6;b;6. Welche Wege zur Aufwandsschätzung gibt es?;"
         "\"\"\"Pi mal Daumen\"\"\";nicht angekreuzt;3;66,7;33,3");
     // Block 6 has two participants: too few for a Trennschärfe, one in each 27 % group; the
     // key (8 points, agrees with 2d) above the one who ticked everything (7, disagrees).
     EXPECT_EQ(lines[kOptionCount],
         "6;2;d;" + CollapseDoubleSpaces(kBlock6Catalogue.label(2).caption) + ";"
-            + kBlock6Catalogue.box(8).caption + ";nicht angekreuzt;2;50,0;50,0;;1,00;");
+            + kBlock6Catalogue.box(8).caption + ";nicht angekreuzt;2;50,0;50,0;;1,00;;;;;");
 }
 
 TEST(ItemAnalysis, FileThatCannotBeWrittenIsNamed)
@@ -389,7 +402,7 @@ TEST(ItemAnalysis, FileThatCannotBeWrittenIsNamed)
     std::filesystem::create_directory(dir / "fragen.csv");
     const ProgramRun result = runProgram({"--items", "fragen.csv", "a.dat"}, dir.path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(tableLines(result.out), table({"a.dat;;;;;;;0;0"}));
+    EXPECT_EQ(tableLines(result.out), table({"a;a.dat;;;;;;;0;0;"}));
     EXPECT_EQ(result.err,
         "quendral-batch: Itemanalyse lässt sich nicht schreiben: fragen.csv "
         "(ist ein Ordner)\n");
@@ -454,7 +467,7 @@ TEST_F(Course, ReportNeverReplacesAnAnswerFile)
     const ProgramRun result = run({"--reports", "kurs/anna.dat", "kurs/anna-Detail.txt"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(tableLines(result.out),
-        table({kAnnaRow, "kurs/anna-Detail.txt;75;46;57;57;65;87;195;348"}));
+        table({kAnnaRow, "anna-Detail.txt;kurs/anna-Detail.txt;75;46;57;57;65;87;195;348;56,0"}));
     EXPECT_EQ(result.err,
         "quendral-batch: Auswertdatei wird nicht geschrieben, sie ist eine der "
         "Antwortdateien: kurs/anna-Detail.txt\n");

@@ -6,6 +6,8 @@
 // file per participant named after them, or all into one PDF; never over an answer file.
 
 #include "BatchFixtures.h"
+#include "ItemAnalysis.h"
+#include "ResultsTable.h"
 
 #include "Blocks.h"
 
@@ -187,7 +189,8 @@ protected:
     {
         std::string expected;
         for (const ReportBlock& block : blocks) {
-            expected += block.heading + " (" + results[std::size_t(block.block)] + " %) ";
+            expected += block.heading + " ("
+                + results[ResultsTable::kFirstBlock + std::size_t(block.block) - 1] + " %) ";
             bool listed = false;
             for (std::size_t q = 0; q < block.questions.size(); ++q) {
                 const ReportQuestion& question = block.questions[q];
@@ -197,7 +200,8 @@ protected:
                 expected += question.caption + " ";
                 std::string doubted;
                 for (const char letter : std::string("abcd")) {
-                    if (itemRow(block.block, int(q + 1), letter)[11].find("Schlüssel prüfen")
+                    if (itemRow(block.block, int(q + 1), letter)[ItemAnalysis::kNotes].find(
+                            "Schlüssel prüfen")
                         != std::string::npos)
                         doubted += letter;
                 }
@@ -248,7 +252,7 @@ TEST_F(Sheets, NameTheQuestionsAndOptionsOfEachDetailReport)
     ASSERT_EQ(results.size(), 65u);
     int doubtedQuestions = 0;
     for (std::size_t row = 1; row < results.size(); ++row) {
-        const std::string& path = results[row][0];
+        const std::string& path = results[row][ResultsTable::kFile];
         const std::string name = "Teilnehmer " + path.substr(path.size() - 6, 2);
         SCOPED_TRACE(name);
         const std::vector<ReportBlock> report
@@ -276,7 +280,7 @@ TEST_F(Sheets, ShowTheFiguresOfTheResultsAndBlockTables)
 {
     const std::vector<std::vector<std::string>> results = csvRows(*dir_ / "e.csv");
     const std::vector<std::vector<std::string>> blocks = csvRows(*dir_ / "b.csv");
-    ASSERT_EQ(blocks.size(), 1u + kBlockCount);
+    ASSERT_EQ(blocks.size(), 2u + kBlockCount);  // the header, the blocks and "Gesamt"
     const auto meanColumn = std::find(blocks[0].begin(), blocks[0].end(), "Mittelwert %");
     ASSERT_NE(meanColumn, blocks[0].end());
     std::string means = "Kursmittel";
@@ -284,17 +288,20 @@ TEST_F(Sheets, ShowTheFiguresOfTheResultsAndBlockTables)
         means += " " + blocks[b][std::size_t(meanColumn - blocks[0].begin())] + " %";
     for (std::size_t row = 1; row < results.size(); ++row) {
         const std::vector<std::string>& cells = results[row];
-        const std::string& path = cells[0];
+        using C = ResultsTable::ColumnIndex;
+        const std::string& path = cells[C::kFile];
         const std::string name = "Teilnehmer " + path.substr(path.size() - 6, 2);
         SCOPED_TRACE(name);
         const std::string first = normalised(text("boegen/" + name + ".pdf", {"-raw", "-l", "1"}));
-        const int points = std::stoi(cells[1 + kBlockCount]);
-        const int options = std::stoi(cells[2 + kBlockCount]);
+        const int points = std::stoi(cells[C::kPoints]);
+        const int options = std::stoi(cells[C::kOptions]);
         const std::string overall
             = options == 0 ? "–" : germanOneDecimal(100.0 * points / options) + " %";
         std::string mine = "Ihr Ergebnis";
         for (std::size_t b = 1; b <= kBlockCount; ++b)
-            mine += cells[b].empty() ? " nicht bearbeitet" : " " + cells[b] + " %";
+            mine += cells[C::kFirstBlock + b - 1].empty()
+                ? " nicht bearbeitet"
+                : " " + cells[C::kFirstBlock + b - 1] + " %";
         mine += " " + overall;
         EXPECT_NE(first.find(mine), std::string::npos) << mine << "\n" << first;
         EXPECT_NE(first.find(means), std::string::npos) << means;
@@ -303,13 +310,15 @@ TEST_F(Sheets, ShowTheFiguresOfTheResultsAndBlockTables)
         if (options == 0) {
             EXPECT_NE(first.find("Gesamt – Kein Block bearbeitet."), std::string::npos);
         } else {
-            EXPECT_NE(first.find("Gesamt " + overall + " " + cells[1 + kBlockCount] + " von "
-                          + cells[2 + kBlockCount] + " Optionen"),
+            EXPECT_NE(first.find("Gesamt " + overall + " " + cells[C::kPoints] + " von "
+                          + cells[C::kOptions] + " Optionen"),
                 std::string::npos);
         }
         // A block not worked is marked so in the chart and in the table (and twice in the
         // legend), never drawn as a bar of 0 %.
-        const std::ptrdiff_t notWorked = std::count(cells.begin() + 1, cells.begin() + 7, "");
+        const auto firstBlock = cells.begin() + std::ptrdiff_t(C::kFirstBlock);
+        const std::ptrdiff_t notWorked
+            = std::count(firstBlock, firstBlock + std::ptrdiff_t(kBlockCount), "");
         EXPECT_EQ(occurrences(first, "nicht bearbeitet"), 2 * notWorked + 2);
     }
 }
@@ -390,8 +399,9 @@ TEST_P(SheetNames, AreSafeAndDistinct)
 
 INSTANTIATE_TEST_SUITE_P(Names, SheetNames,
     ::testing::Values(NameCase{"Plain", {"kurs/Müller_Anna.dat"}, {"Müller Anna.pdf"}},
+        // In German order "anna" comes first and keeps the plain name.
         NameCase{"EqualNames", {"a/Anna.dat", "b/Anna.dat", "c/anna.dat"},
-            {"Anna (2).pdf", "Anna.pdf", "anna (3).pdf"}},
+            {"Anna (2).pdf", "Anna (3).pdf", "anna.pdf"}},
         NameCase{"FolderOfTheDefaultName", {"kurs/Lea_Berg/Quendral.dat", "kurs/Lea_Berg.dat"},
             {"Lea Berg (2).pdf", "Lea Berg.pdf"}},
         NameCase{"ControlCharacters", {"kurs/Tab\tName.dat", "kurs/Esc\x1b[1m.dat"},
@@ -494,7 +504,7 @@ TEST_F(SheetOutput, LeaveNoOtherOutputOfTheRunReplaced)
             "ergebnis (2).pdf", "ergebnis.pdf", "kursbericht (2).pdf", "kursbericht.pdf"}));
     EXPECT_TRUE(readFile(dir_ / "boegen/ergebnis.pdf")
                     .starts_with("\xEF\xBB\xBF"
-                                 "Datei;"));
+                                 "Teilnehmer;Datei;"));
     EXPECT_NE(runCommand({"pdftotext", "boegen/kursbericht.pdf", "-"}, dir_.path())
                   .out.find("Quendral-Kursbericht"),
         std::string::npos);

@@ -3,6 +3,8 @@
 
 #include "BatchFixtures.h"
 
+#include "CourseOutputs.h"
+
 #include "Course.h"
 #include "Table.h"
 
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, Share,
 struct RowCase {
     const char* name;
     std::function<AnswerRecord()> record;
-    std::string row;
+    std::string row;  // block percentages, points, options and Gesamt %
+    std::string below60;  // what lies below a threshold of 60 %
 };
 
 void PrintTo(const RowCase& c, std::ostream* os)
@@ -140,12 +143,15 @@ class ResultsRow : public ::testing::TestWithParam<RowCase> { };
 TEST_P(ResultsRow, HoldsPercentagesOfWorkedBlocksAndTheirTotals)
 {
     Course course;
-    course.paths = {"k/t.dat"};
+    course.paths = {"k/t_1.dat"};
     course.records = {GetParam().record()};
     course.statistics = computeCourseStatistics(course.records);
     const std::vector<std::string> lines = crlfLines(csvBytes(ResultsTable(course)));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "k/t.dat;" + GetParam().row);
+    EXPECT_EQ(lines[1], "t 1;k/t_1.dat;" + GetParam().row);
+    const std::vector<std::string> marked = crlfLines(csvBytes(ResultsTable(course, 60)));
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[1], lines[1] + ";" + GetParam().below60);
 }
 
 AnswerRecord everyBlock(Fill fill, std::uint8_t tick = 1)
@@ -158,7 +164,7 @@ AnswerRecord everyBlock(Fill fill, std::uint8_t tick = 1)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ResultsRow,
-    ::testing::Values(RowCase{"NothingWorked", [] { return AnswerRecord{}; }, ";;;;;;0;0"},
+    ::testing::Values(RowCase{"NothingWorked", [] { return AnswerRecord{}; }, ";;;;;;0;0;", ""},
         RowCase{"KeyButNothingWorked",
             [] {
                 AnswerRecord r;
@@ -166,13 +172,15 @@ INSTANTIATE_TEST_SUITE_P(Records, ResultsRow,
                     fillBlock(r, block, Fill::Key);
                 return r;
             },
-            ";;;;;;0;0"},
+            ";;;;;;0;0;", ""},
         RowCase{"AllMatchTheKey", [] { return everyBlock(Fill::Key); },
-            "100;100;100;100;100;100;348;348"},
-        RowCase{
-            "NothingTicked", [] { return everyBlock(Fill::Nothing); }, "25;53;42;42;35;12;153;348"},
+            "100;100;100;100;100;100;348;348;100,0", ""},
+        // 153 of 348 is 43.97 %.
+        RowCase{"NothingTicked", [] { return everyBlock(Fill::Nothing); },
+            "25;53;42;42;35;12;153;348;44,0",
+            "Gesamt, Über- und Einblick, Start, Planung, Steuerung, Abschluss, PM-SW-Werkzeuge"},
         RowCase{"EverythingTickedAs255", [] { return everyBlock(Fill::Everything, 255); },
-            "75;46;57;57;65;87;195;348"},
+            "75;46;57;57;65;87;195;348;56,0", "Gesamt, Start, Planung, Steuerung"},
         RowCase{"Blocks124",
             [] {
                 AnswerRecord r;
@@ -183,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ResultsRow,
                 setDone(r, {1, 2, 4}, 255);
                 return r;
             },
-            "100;53;;57;;;165;268"},
+            "100;53;;57;;;165;268;61,6", "Start, Steuerung"},
         RowCase{"OnlyBlock6OneWrong",
             [] {
                 AnswerRecord r;
@@ -192,15 +200,32 @@ INSTANTIATE_TEST_SUITE_P(Records, ResultsRow,
                 setDone(r, {6});
                 return r;
             },
-            ";;;;;87;7;8"}),
+            ";;;;;87;7;8;87,5", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultsHeader, NamesTheBlocksAsTheChartDoes)
 {
     EXPECT_EQ(csvBytes(ResultsTable(Course{})),
         std::string(CsvWriter::kByteOrderMark)
-            + "Datei;Über- und Einblick;Start;Planung;Steuerung;Abschluss;PM-SW-Werkzeuge;"
-              "Punkte;Optionen\r\n");
+            + "Teilnehmer;Datei;Über- und Einblick;Start;Planung;Steuerung;Abschluss;"
+              "PM-SW-Werkzeuge;Punkte;Optionen;Gesamt %\r\n");
+    EXPECT_EQ(crlfLines(csvBytes(ResultsTable(Course{}, 60)).substr(3))[0],
+        "Teilnehmer;Datei;Über- und Einblick;Start;Planung;Steuerung;Abschluss;"
+        "PM-SW-Werkzeuge;Punkte;Optionen;Gesamt %;Unter Schwelle");
+}
+
+// Every column explains itself (the window's header tool tip, the report's last pages).
+TEST(ColumnDescriptions, ExistForEveryColumnOfEveryTable)
+{
+    const Course course;
+    for (const CourseOutputInfo& output : kCourseOutputs) {
+        if (!output.table)
+            continue;
+        const std::unique_ptr<Table> table = output.table(course, OutputSettings{60});
+        for (const Column& column : table->columns())
+            EXPECT_GT(std::string(column.description).size(), 10u)
+                << output.what << ": " << column.title;
+    }
 }
 
 // ---------------------------------------------------------------- item analysis
@@ -211,7 +236,7 @@ TEST(ItemAnalysisOfEmptyCourse, CountsNobodyAndLeavesTheFiguresEmpty)
     const std::vector<std::string> lines = crlfLines(csvBytes(ItemAnalysis(statistics)));
     ASSERT_EQ(lines.size(), 1u + kOptionCount);
     for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_TRUE(lines[i].ends_with(";0;;;;;")) << lines[i];
+        EXPECT_TRUE(lines[i].ends_with(";0;;;;;;;;;")) << lines[i];
 }
 
 TEST(CourseStatisticsOfUnworkedBlock, IgnoresItsTicks)

@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 
@@ -24,9 +23,10 @@ const QString kFolderName = QStringLiteral("kurs");
 
 void keepUserFilesAside()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    static QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    // A folder of this process's own: tests running side by side keep their settings apart.
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
 }
 
 TestCourse::TestCourse() : path_(dir_.filePath(kFolderName))

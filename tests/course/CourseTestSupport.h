@@ -23,9 +23,9 @@ class CourseWindow;
 
 namespace quendral::test {
 
-// The user's own settings and archive stay untouched by the tests: Qt's settings go to the
-// tests' own place, the archive's default folder ($XDG_DATA_HOME) into a temporary folder.
-// Called first in main(), before the application object.
+// The user's own settings and archive stay untouched by the tests: the settings
+// ($XDG_CONFIG_HOME) and the archive's default folder ($XDG_DATA_HOME) go into a temporary
+// folder of the test process. Called first in main(), before the application object.
 void keepUserFilesAside();
 
 // Waits are bounded: a window that never updates fails the test instead of holding it.

@@ -19,7 +19,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>

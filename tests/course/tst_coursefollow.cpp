@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <filesystem>

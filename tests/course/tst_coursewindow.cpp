@@ -16,6 +16,7 @@
 #include "CourseWindow.h"
 #include "ItemAnalysis.h"
 #include "ItemMapView.h"
+#include "ResultsTable.h"
 #include "ReviewWindow.h"
 
 #include <QAbstractItemModelTester>
@@ -42,7 +43,6 @@
 #include <QSortFilterProxyModel>
 #include <QSemaphore>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -67,7 +67,8 @@ namespace {
 // The option whose agreement falls with the participants' ability: 6.1c.
 constexpr std::size_t kReversed = 381 + 2;
 constexpr int kParticipants = 14;
-constexpr int kPointsColumn = 7;  // "Punkte"
+constexpr int kPointsColumn = course::ResultsTable::kPoints;
+constexpr int kFileColumn = course::ResultsTable::kFile;
 constexpr int kWithinASecond = 1000;
 
 const QColor kRed(255, 0, 0);
@@ -100,7 +101,7 @@ QTableView* participantsView(const CourseWindow& window)
 
 QString pathOfRow(const QTableView* view, int row)
 {
-    return view->model()->index(row, 0).data().toString();
+    return view->model()->index(row, kFileColumn).data().toString();
 }
 
 int rowOfPath(const QTableView* view, const QString& path)

@@ -74,14 +74,14 @@ if ! cmp -s "$work/window.txt" "$work/batch.txt"; then
   fail "the window's course report differs from quendral-batch's in its text"
 fi
 
-# The participants' table has the focus; Ctrl+Home takes the first row, participant001 in
-# German order, who worked block 1 among others; Enter offers them, the first chosen. The
-# review window names the participant.
+# The participants' table has the focus; Ctrl+Home takes the first row, the participant
+# named after the folder (a file called Quendral.dat takes its folder's name, which comes
+# first in German order), who worked blocks 1, 2 and 4; Enter offers them, the first chosen.
 begin 'review window of the first participant: Enter'
 xdotool key ctrl+Home Return
 wait_popup_menu
 xdotool key Return
-review='participant001 – Wiederholungsfragen zu Kapitel 1: Über- und Einblick'
+review='Kurs Montag – Wiederholungsfragen zu Kapitel 1: Über- und Einblick'
 wait_active "$review"
 log_outer_size "$window"
 # "S&chließen" is the window's default button.
