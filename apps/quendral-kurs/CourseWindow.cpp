@@ -12,6 +12,7 @@
 #include "CoursePdf.h"
 #include "ItemMapTab.h"
 #include "ItemsTab.h"
+#include "ManualWindow.h"
 #include "OsErrorText.h"
 #include "OutputJob.h"
 #include "ParticipantsTab.h"
@@ -267,8 +268,8 @@ void CourseWindow::createActions()
     pdfAction_ = file->addAction(
         QStringLiteral("&Kursbericht als PDF speichern…"), this, &CourseWindow::savePdf);
     pdfAction_->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    csvAction_ = file->addAction(
-        QStringLiteral("&Tabellen als CSV speichern…"), this, &CourseWindow::saveTables);
+    csvAction_
+        = file->addAction(QStringLiteral("&Tabellen speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
     file->addSeparator();
     archiveAction_
@@ -278,6 +279,23 @@ void CourseWindow::createActions()
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+    // Alt+H is "nur Hinweise" of "Fragen".
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Hi&lfe"));
+    QAction* manual = help->addAction(QStringLiteral("&Handbuch"), this, &CourseWindow::showManual);
+    manual->setShortcut(QKeySequence::HelpContents);
+    addAction(manual);
+    help->addAction(QStringLiteral("Ü&ber Quendral Kursauswertung"), this, [this] {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Über Quendral Kursauswertung"),
+            QStringLiteral("<b>Quendral Kursauswertung</b> %1<br><br>Wertet die "
+                           "Antwortdateien eines Kurses zum Quendral-Fragebogen des "
+                           "Projektmanagements aus: wer Hilfe braucht, welcher Schlüssel "
+                           "zu prüfen ist und was die Zahlen bedeuten. Antwortdateien werden "
+                           "nur gelesen, nie geschrieben.")
+                .arg(QStringLiteral(QUENDRAL_VERSION)),
+            QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("about"));
+        box.exec();
+    });
     for (QAction* action :
         {openAction_, reloadAction_, cancelAction_, printAction_, pdfAction_, csvAction_})
         addAction(action);
@@ -396,7 +414,7 @@ void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
     if (!showingArchive_)
         lastFolder_ = snapshot_->folder;
     participants_->showSnapshot(snapshot_, newFolder);
-    blocks_->showSnapshot(snapshot_);
+    blocks_->showSnapshot(snapshot_, threshold_);
     items_->showSnapshot(snapshot_, newFolder);
     itemMap_->showSnapshot(snapshot_);
     setWindowTitle(kCourseTitle + QStringLiteral(" – ")
@@ -646,7 +664,66 @@ void CourseWindow::savePdf()
     output_->start(reportPdfWork(snapshot_, charts, settings, path));
 }
 
+void CourseWindow::showManual()
+{
+    if (!manual_)
+        manual_ = new ManualWindow(this);
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
+}
+
 void CourseWindow::saveTables()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    QMessageBox box(QMessageBox::Question, kCourseTitle,
+        QStringLiteral("Die drei Tabellen als eine Arbeitsmappe (Teilnehmer, Fragen, Blöcke) "
+                       "oder als CSV-Dateien in einen Ordner speichern?"),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("tablesChoice"));
+    QPushButton* workbook = box.addButton(QStringLiteral("&Arbeitsmappe"), QMessageBox::AcceptRole);
+    QPushButton* csv = box.addButton(QStringLiteral("&CSV-Dateien"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(workbook);
+    box.exec();
+    if (box.clickedButton() == workbook)
+        saveWorkbook();
+    else if (box.clickedButton() == csv)
+        saveCsvTables();
+}
+
+void CourseWindow::saveWorkbook()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const course::CourseOutputInfo& output = course::courseOutput(course::CourseOutput::Workbook);
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("WorkbookDialog"),
+        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder()));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("Arbeitsmappen (*.xlsx)"));
+    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog->selectFile(QString::fromUtf8(output.fileName));
+    const QString path = chosenPath(*dialog);
+    if (path.isEmpty())
+        return;
+    rememberSaveFolder(path);
+    outputStarted(QStringLiteral("Arbeitsmappe gespeichert: %1").arg(path));
+    output_->start([snapshot = snapshot_, path, settings = course::OutputSettings{threshold_}](
+                       const OutputJob::Progress& progress) -> std::optional<QString> {
+        const course::WorkbookBytes made = course::courseWorkbook(snapshot->course, settings);
+        if (!progress(1, 1))
+            return std::nullopt;
+        if (!made.ok())
+            return QStringLiteral("Die Arbeitsmappe lässt sich nicht erstellen (%1).")
+                .arg(QString::fromStdString(made.problem));
+        return saveProblem(
+            course::saveCourseFile(fileSystemName(path), made.bytes, snapshot->course),
+            QStringLiteral("Die Arbeitsmappe"), path);
+    });
+}
+
+void CourseWindow::saveCsvTables()
 {
     if (!snapshot_ || output_->busy())
         return;
@@ -677,9 +754,9 @@ void CourseWindow::saveTables()
             return;
     }
     outputStarted(QStringLiteral("Tabellen gespeichert in %1").arg(folder));
-    output_->start([snapshot = snapshot_, folder](
+    output_->start([snapshot = snapshot_, folder, settings = course::OutputSettings{threshold_}](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
-        const auto tables = course::courseTables(snapshot->course);
+        const auto tables = course::courseTables(snapshot->course, settings);
         if (!progress(0, tables.size()))
             return std::nullopt;
         QStringList problems;

@@ -33,6 +33,7 @@ class BlocksTab;
 class CourseLoader;
 class ItemMapTab;
 class ItemsTab;
+class ManualWindow;
 class OutputJob;
 class ParticipantsTab;
 
@@ -67,12 +68,17 @@ public:
     void showOption(std::size_t offset);
 
     void printReport();
+    // The manual (F1), beside the window.
+    void showManual();
     // Stores the course shown in the archive under a name the user confirms.
     void archiveCourse();
     // Asks for another archive: an SQLite file or a PostgreSQL server's address.
     void chooseArchive();
     void savePdf();
+    // Asks whether the tables go into CSV files or one workbook, then saves them.
     void saveTables();
+    void saveCsvTables();
+    void saveWorkbook();
 
     // How long a load runs before its progress is shown.
     static constexpr int kProgressDelayMs = ProgressPanel::kDelayMs;
@@ -123,6 +129,7 @@ private:
     ItemsTab* items_;
     ItemMapTab* itemMap_;
     ArchiveTab* archiveTab_;
+    ManualWindow* manual_ = nullptr;
 
     QLabel* summary_;
     QLabel* following_;
