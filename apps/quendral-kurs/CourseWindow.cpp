@@ -150,8 +150,7 @@ CourseWindow::CourseWindow(QWidget* parent)
       blocks_(new BlocksTab),
       items_(new ItemsTab),
       itemMap_(new ItemMapTab),
-      archiveTab_(new ArchiveTab),
-      threshold_(course::kDefaultThreshold)
+      archiveTab_(new ArchiveTab)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);

@@ -8,6 +8,7 @@
 
 #include "CourseSnapshot.h"
 #include "ProgressPanel.h"
+#include "Threshold.h"
 
 #include <QMainWindow>
 
@@ -119,7 +120,7 @@ private:
     bool showingArchive_ = false;
     bool archiveChanged_ = false;  // the output that runs stores into the archive
     QString outputDoneMessage_;
-    double threshold_;  // "Schwelle", in per cent
+    double threshold_ = course::kDefaultThreshold;  // "Schwelle", in per cent
     QString lastFolder_;  // opened last, in this run or an earlier one
     QString saveFolder_;  // saved into last
 
