@@ -24,15 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The cells of one line of a table.
 std::vector<std::string> cellsOf(const std::string& line)
 {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ';');)
-        cells.push_back(cell);
-    if (!line.empty() && line.back() == ';')
-        cells.emplace_back();
-    return cells;
+    return csvRows(line + "\r\n").front();
 }
 
 // True when one line of `text` holds the non-empty `cells` in this order, apart by blanks;

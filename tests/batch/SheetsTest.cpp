@@ -32,34 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // The cells of a CSV line: ';' apart, a quoted cell's doubled quotes made single.
-std::vector<std::string> csvCells(const std::string& line)
-{
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            cells.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ';' && !quoted) {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
-std::vector<std::vector<std::string>> csvRows(const std::string& path)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : crlfLines(readFile(path).substr(3)))
-        rows.push_back(csvCells(line));
-    return rows;
-}
-
 // Text as compared here: every run of white space one blank, and no blank after a hyphen,
 // where a line may have been broken.
 std::string normalised(const std::string& text)
@@ -150,7 +122,7 @@ protected:
             runCommand({QUENDRAL_BATCH_EXE, "-o", "e.csv", "--items", "f.csv", "--blocks", "b.csv",
                            "--reports", "--boegen", "boegen", "Kurs_Mai"},
                 dir_->path(), {60000}, kHeadless));
-        items_ = new std::vector<std::vector<std::string>>(csvRows(*dir_ / "f.csv"));
+        items_ = new std::vector<std::vector<std::string>>(csvRows(readFile(*dir_ / "f.csv")));
     }
     static void TearDownTestSuite()
     {
@@ -248,7 +220,7 @@ TEST_F(Sheets, AreWrittenWithoutADisplayOneFilePerParticipant)
 
 TEST_F(Sheets, NameTheQuestionsAndOptionsOfEachDetailReport)
 {
-    const std::vector<std::vector<std::string>> results = csvRows(*dir_ / "e.csv");
+    const std::vector<std::vector<std::string>> results = csvRows(readFile(*dir_ / "e.csv"));
     ASSERT_EQ(results.size(), 65u);
     int doubtedQuestions = 0;
     for (std::size_t row = 1; row < results.size(); ++row) {
@@ -278,8 +250,8 @@ TEST_F(Sheets, NameTheQuestionsAndOptionsOfEachDetailReport)
 
 TEST_F(Sheets, ShowTheFiguresOfTheResultsAndBlockTables)
 {
-    const std::vector<std::vector<std::string>> results = csvRows(*dir_ / "e.csv");
-    const std::vector<std::vector<std::string>> blocks = csvRows(*dir_ / "b.csv");
+    const std::vector<std::vector<std::string>> results = csvRows(readFile(*dir_ / "e.csv"));
+    const std::vector<std::vector<std::string>> blocks = csvRows(readFile(*dir_ / "b.csv"));
     ASSERT_EQ(blocks.size(), 2u + kBlockCount);  // the header, the blocks and "Gesamt"
     const auto meanColumn = std::find(blocks[0].begin(), blocks[0].end(), "Mittelwert %");
     ASSERT_NE(meanColumn, blocks[0].end());

@@ -32,41 +32,6 @@ namespace {
 // Neither a display nor a platform choice reaches the program.
 const std::vector<std::string> kHeadless = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
 
-// A CSV file's rows, quotes undone (the byte-order mark and CR LF as the tables have them).
-std::vector<std::vector<std::string>> csvRows(std::string_view text)
-{
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    std::vector<std::vector<std::string>> rows(1);
-    std::string cell;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                cell += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ';') {
-            rows.back().push_back(std::move(cell));
-            cell.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            rows.back().push_back(std::move(cell));
-            cell.clear();
-            rows.emplace_back();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    rows.pop_back();  // after the last CR LF
-    return rows;
-}
-
 struct XlsxCell {
     bool number = false;
     std::string text;  // the number as stored, or the string

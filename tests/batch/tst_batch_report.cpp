@@ -2,6 +2,7 @@
 // batch writes has the same bytes as the one the review windows write when each worked block
 // is opened once, in block order, after the header that "&Einzelauswertung" writes.
 
+#include "ProgramRun.h"
 #include "TestRecords.h"
 
 #include "AnswerKey.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdlib>
@@ -134,13 +134,11 @@ void BatchReportTest::sameBytesAsTheReviewWindows()
     // The batch, on the same record in a folder of its own.
     QVERIFY(QDir(dir.path()).mkdir("kurs"));
     const QString answerFile = writeRecordFile(dir, "kurs/teilnehmer.dat", record);
-    QProcess batch;
-    batch.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    batch.start(QStringLiteral(QUENDRAL_BATCH_EXE),
-        {"--reports", "-o", dir.filePath("ergebnis.csv"), dir.filePath("kurs")});
-    QVERIFY(batch.waitForFinished(30000));
-    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(batch.exitCode(), 0);
+    const ProgramRun batch = runCommand({QUENDRAL_BATCH_EXE, "--reports", "-o",
+                                            QFile::encodeName(dir.filePath("ergebnis.csv")).toStdString(),
+                                            QFile::encodeName(dir.filePath("kurs")).toStdString()},
+        "/", {30000});
+    QVERIFY2(batch.exitCode == 0, batch.err.c_str());
 
     const QByteArray expected = readAll(desktopReport);
     QVERIFY(expected.startsWith("Folgende Fragen sind bitte nochmals zu bedenken.\r\n"));

@@ -2,6 +2,8 @@
 
 #include "CourseLoader.h"
 #include "CourseWindow.h"
+#include "CsvRows.h"
+#include "ProgramRun.h"
 #include "TestRecords.h"
 
 #include <QAbstractItemModel>
@@ -9,11 +11,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <QThreadPool>
 
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quendral::test {
 
@@ -87,57 +91,21 @@ AnswerRecord sampleParticipant()
 
 BatchRun runBatch(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(QUENDRAL_BATCH_EXE), arguments);
-    BatchRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    std::vector<std::string> command{QUENDRAL_BATCH_EXE};
+    for (const QString& argument : arguments)
+        command.push_back(QFile::encodeName(argument).toStdString());
+    const ProgramRun run = runCommand(command, QDir::currentPath().toStdString(), {60000});
+    return {run.exitCode, QByteArray::fromStdString(run.out), QByteArray::fromStdString(run.err)};
 }
 
 QList<QStringList> csvRows(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    auto endCell = [&] {
-        // The apostrophe that keeps a spreadsheet from taking a text for a formula.
-        static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-        if (cell.size() > 1 && cell[0] == QLatin1Char('\'') && kFormulaStarts.contains(cell[1]))
-            cell.remove(0, 1);
-        row << std::exchange(cell, QString());
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
-                cell += text[++i];
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            endCell();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size()
-            && text[i + 1] == QLatin1Char('\n')) {
-            ++i;
-            endCell();
-            rows << std::exchange(row, QStringList());
-        } else {
-            cell += c;
-        }
+    for (const std::vector<std::string>& row : csvRows(std::string_view(bytes.data(), bytes.size()))) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells << QString::fromStdString(cell);
+        rows << cells;
     }
     return rows;
 }
@@ -161,12 +129,9 @@ QList<QStringList> shownRows(const QAbstractItemView* view)
 
 QByteArray pdfText(const QString& path)
 {
-    QProcess process;
-    process.start(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return "<pdftotext failed>";
-    return process.readAllStandardOutput();
+    const ProgramRun run = runCommand(
+        {"pdftotext", "-layout", QFile::encodeName(path).toStdString(), "-"}, "/", {60000});
+    return run.exitCode == 0 ? QByteArray::fromStdString(run.out) : "<pdftotext failed>";
 }
 
 HeldThreads::HeldThreads(QThreadPool* pool)

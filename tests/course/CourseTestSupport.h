@@ -62,7 +62,8 @@ struct BatchRun {
     QByteArray out;
     QByteArray err;
 };
-// Runs quendral-batch with `arguments`; gives up (exit code -1) after 60 seconds.
+// Runs quendral-batch with `arguments` in the current folder; gives up (exit code -1) after
+// 60 seconds.
 BatchRun runBatch(const QStringList& arguments);
 
 // A CSV file of the batch tool as rows of cells (without the byte-order mark).

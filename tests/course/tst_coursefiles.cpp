@@ -5,6 +5,7 @@
 #include "CourseTestSupport.h"
 #include "FileSizeLimit.h"
 #include "ModalDriver.h"
+#include "ProgramRun.h"
 
 #include "AbilityCourse.h"
 #include "Application.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPrinter>
 #include <QSettings>
 #include <QFile>
@@ -270,14 +270,13 @@ void CourseFilesTest::workbookIsTheBatchToolsWorkbook()
     QCOMPARE(run.exitCode, 1);  // kurz.dat does not load
     for (const char* part :
         {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"}) {
-        QProcess windowPart;
-        windowPart.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, part});
-        QProcess batchPart;
-        batchPart.start(QStringLiteral("unzip"), {QStringLiteral("-p"), batch, part});
-        QVERIFY(windowPart.waitForFinished(20000) && batchPart.waitForFinished(20000));
-        const QByteArray shown = windowPart.readAllStandardOutput();
-        QVERIFY2(!shown.isEmpty(), part);
-        QCOMPARE(shown, batchPart.readAllStandardOutput());
+        auto unzipped = [part](const QString& file) {
+            return runCommand({"unzip", "-p", QFile::encodeName(file).toStdString(), part}, "/")
+                .out;
+        };
+        const std::string shown = unzipped(workbook);
+        QVERIFY2(!shown.empty(), part);
+        QCOMPARE(shown, unzipped(batch));
     }
 }
 

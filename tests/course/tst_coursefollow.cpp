@@ -11,12 +11,12 @@
 #include "CourseLoader.h"
 #include "CourseWindow.h"
 #include "Ext2Mount.h"
+#include "ProgramRun.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -255,17 +255,13 @@ void CourseFollowTest::twoSavesWithinASecondOnWholeSecondTimes()
 
 void CourseFollowTest::withoutADisplayTheProgramSaysSo()
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUENDRAL_KURS_EXE), {course_->path()});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    const QString said = QString::fromUtf8(program.readAllStandardError());
+    const ProgramRun run = runCommand(
+        {QUENDRAL_KURS_EXE, QFile::encodeName(course_->path()).toStdString()},
+        QDir::currentPath().toStdString(), {},
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb"});
+    QCOMPARE(run.signal, 0);
+    QCOMPARE(run.exitCode, 1);
+    const QString said = QString::fromStdString(run.err);
     QVERIFY2(said.startsWith(QStringLiteral("quendral-kurs: braucht eine grafische Oberfläche")),
         qPrintable(said));
 }
