@@ -2,6 +2,7 @@
 // temporary folder: what a reader finds after success and after each kind of failure.
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include "AtomicFile.h"
 #include "OutputGuard.h"
@@ -63,19 +64,6 @@ Bytes pattern(std::size_t size, unsigned seed = 3)
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string folder = (fs::temp_directory_path() / "quendral-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr) << "errno " << errno;
-        dir_ = folder;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     void writePlain(const std::string& p, const Bytes& bytes) const
@@ -107,7 +95,8 @@ protected:
         return writeFileAtomically(p, bytes.data(), bytes.size());
     }
 
-    fs::path dir_;
+    quendral::test::TemporaryFolder folder_;
+    fs::path dir_{folder_.path()};
 };
 
 // ---------------------------------------------------------------- success

@@ -4,6 +4,7 @@
 #include "AnswerRecord.h"
 #include "OutputGuard.h"
 #include "ReportTextFile.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,6 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh folder per test, removed with everything in it afterwards.
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quendral-core-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "errno " << errno;
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string writeFile(const std::string& name, const Bytes& bytes) const
@@ -89,7 +77,8 @@ protected:
         return r;
     }
 
-    fs::path dir_;
+    quendral::test::TemporaryFolder folder_;
+    fs::path dir_{folder_.path()};
 };
 
 // ---------------------------------------------------------------- answer record

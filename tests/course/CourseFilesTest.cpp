@@ -4,6 +4,7 @@
 // then; an earlier report is replaced.
 
 #include "AnswerRecords.h"
+#include "TestFiles.h"
 
 #include "AnswerFiles.h"
 #include "Course.h"
@@ -52,9 +53,6 @@ class SaveCourseFile : public ::testing::TestWithParam<Save> {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kursdateien-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directory(root_ / "kurs");
         fs::create_directory(root_ / "aus");
         std::mt19937 rng(11);
@@ -66,9 +64,8 @@ protected:
             std::ofstream(root_ / "kurs" / name, std::ios::binary) << bytes;
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
+    quendral::test::TemporaryFolder folder_;
+    fs::path root_{folder_.path()};
 };
 
 TEST_P(SaveCourseFile, NeverReplacesAFileTheCourseWasReadFrom)

@@ -3,6 +3,7 @@
 // participants listed by name in German order, and the statistics computed in that order.
 
 #include "AnswerRecords.h"
+#include "TestFiles.h"
 
 #include "AnswerFiles.h"
 #include "Course.h"
@@ -24,14 +25,6 @@ namespace {
 
 class CourseTree : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "kurs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     // An answer file whose block 6 agrees with the key in the options marked '1'.
     void write(const std::string& relative, const std::string& agreement = "11110000") const
     {
@@ -55,7 +48,8 @@ protected:
         return result;
     }
 
-    std::string root_;
+    quendral::test::TemporaryFolder folder_;
+    std::string root_{folder_.path()};
 };
 
 TEST_F(CourseTree, FolderPerParticipantIsReadOneLevelDown)
