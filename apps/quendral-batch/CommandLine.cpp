@@ -7,22 +7,19 @@
 
 namespace quendral::batch {
 
-const char* const kUsageLine
-    = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
-      "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n"
-      "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
-      "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
-      "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
-      "Mehr dazu mit „quendral-batch --help“.\n";
+// The ways to call the program, at the head of the help and after a wrong call alike.
+#define QUENDRAL_BATCH_CALLS                                                                   \
+    "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n" \
+    "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n" \
+    "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n" \
+    "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n" \
+    "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n" \
+    "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
 
-const char* const kHelpText
-    = "Aufruf: quendral-batch [-o ERGEBNIS.csv] [--items FRAGEN.csv] [--blocks BLÖCKE.csv]\n"
-      "                      [--pdf KURSBERICHT.pdf] [--boegen ORDNER|DATEI.pdf]\n"
-      "                      [--xlsx KURS.xlsx] [--schwelle N] [--reports] PFAD...\n"
-      "       quendral-batch --archiv ZIEL [--kursname NAME] [AUSGABEN] PFAD...\n"
-      "       quendral-batch --archiv ZIEL [--kurs NAME]... [AUSGABEN]\n"
-      "       quendral-batch --archiv ZIEL --kurse [-o KURSE.csv]\n"
+const char* const kUsageLine = QUENDRAL_BATCH_CALLS
+    "Mehr dazu mit „quendral-batch --help“.\n";
+
+const char* const kHelpText = QUENDRAL_BATCH_CALLS
       "\n"
       "Wertet viele Quendral-Antwortdateien ohne Fenster aus. Jeder PFAD ist eine\n"
       "Antwortdatei oder ein Ordner; aus einem Ordner werden dessen Dateien *.dat und\n"
