@@ -144,13 +144,13 @@ CourseWindow::CourseWindow(QWidget* parent)
       loader_(new CourseLoader(this)),
       output_(new OutputJob(this)),
       archive_(new ArchiveSession(this)),
+      threshold_(course::kDefaultThreshold),
       tabs_(new QTabWidget),
       participants_(new ParticipantsTab),
       blocks_(new BlocksTab),
       items_(new ItemsTab),
       itemMap_(new ItemMapTab),
-      archiveTab_(new ArchiveTab),
-      threshold_(course::kDefaultThreshold)
+      archiveTab_(new ArchiveTab)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);
