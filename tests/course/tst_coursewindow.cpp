@@ -1,7 +1,7 @@
 // The course window on the offscreen platform with a real course folder: its three tables
 // against the real quendral-batch on the same folder, live changes through the folder
-// watch, a participant's review window, the notes, the item map, and loads cancelled
-// half-way.
+// watch, a participant's review window, the notes with their reasons, the headers'
+// meanings, the item map, and loads cancelled half-way.
 
 #include "CourseTestSupport.h"
 #include "ModalDriver.h"
@@ -10,6 +10,7 @@
 #include "AnswerRecords.h"
 #include "Application.h"
 #include "BlockScore.h"
+#include "BlockTable.h"
 #include "CourseCharts.h"
 #include "CourseLoader.h"
 #include "CourseTableModel.h"
@@ -18,6 +19,7 @@
 #include "ItemMapView.h"
 #include "ResultsTable.h"
 #include "ReviewWindow.h"
+#include "Threshold.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -52,6 +54,7 @@
 #include <QUrl>
 
 #include <clocale>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -173,6 +176,8 @@ private slots:
     void reviewWindowShowsTheParticipantAndWritesNothing();
     void participantWithoutWorkedBlocks();
     void notesAreMarkedByColourAndText();
+    void headersAndNotesTellWhatTheyMean_data();
+    void headersAndNotesTellWhatTheyMean();
     void itemMapPointShowsAndSelectsItsOption();
     void cancelledLoadLeavesTheWindowConsistent_data();
     void cancelledLoadLeavesTheWindowConsistent();
@@ -489,6 +494,73 @@ void CourseWindowTest::notesAreMarkedByColourAndText()
     QTRY_COMPARE(items->model()->rowCount(), 348);
 }
 
+void CourseWindowTest::headersAndNotesTellWhatTheyMean_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("Teilnehmer") << "participants";
+    QTest::newRow("Bloecke") << "blocks";
+    QTest::newRow("Fragen") << "items";
+}
+
+// Every column's header says what the column means, as the CSV tables' columns describe
+// it; a note's cell gives the reason of each of its notes.
+void CourseWindowTest::headersAndNotesTellWhatTheyMean()
+{
+    QFETCH(QString, view);
+    openFixture();
+    const course::Course& course = window_->snapshot()->course;
+    const course::ResultsTable results(course, course::kDefaultThreshold);
+    const course::BlockTable blocks(course.statistics);
+    const course::ItemAnalysis items(course.statistics);
+    const course::Table* table = &items;
+    if (view == QLatin1String("participants"))
+        table = &results;
+    else if (view == QLatin1String("blocks"))
+        table = &blocks;
+    std::map<QString, QString> descriptions;
+    for (const course::Column& column : table->columns())
+        descriptions[QString::fromUtf8(column.title)] = QString::fromUtf8(column.description);
+
+    auto* shown = child<QTableView>(*window_, view.toLatin1().constData());
+    const QAbstractItemModel* model = shown->model();
+    QVERIFY(model->columnCount() > 0);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const QString tip = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(descriptions.count(title) == 1, qPrintable(title));
+        QVERIFY2(!tip.isEmpty(), qPrintable(title));
+        QCOMPARE(tip, descriptions[title]);
+    }
+    if (view != QLatin1String("items"))
+        return;
+
+    // Each note's reason under the cell's text, in the order the cell names them.
+    using C = course::ItemAnalysis::ColumnIndex;
+    int withNotes = 0;
+    for (std::size_t row = 0; row < kOptionCount; ++row) {
+        const OptionStatistics& option = course.statistics.options[row];
+        QStringList expected{window_->snapshot()->items.text(row, C::kNotes)};
+        for (const OptionNote note : kOptionNotes) {
+            if (option.notes & note)
+                expected << QString::fromUtf8(noteName(note)) + QStringLiteral(": ")
+                        + QString::fromStdString(noteReason(note, option));
+        }
+        const QModelIndex source
+            = qobject_cast<const QSortFilterProxyModel*>(model)->sourceModel()->index(
+                int(row), C::kNotes);
+        QCOMPARE(source.data(Qt::ToolTipRole).toString(), expected.join(QLatin1Char('\n')));
+        withNotes += option.notes != 0;
+    }
+    QVERIFY(withNotes > 0);
+    const QString reversed = qobject_cast<const QSortFilterProxyModel*>(model)
+                                 ->sourceModel()
+                                 ->index(int(kReversed - kFirstOptionByte), C::kNotes)
+                                 .data(Qt::ToolTipRole)
+                                 .toString();
+    QVERIFY2(reversed.contains(QStringLiteral("\nSchlüssel prüfen: Trennschärfe −")),
+        qPrintable(reversed));
+}
+
 void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
 {
     openFixture();
@@ -515,6 +587,8 @@ void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
     QVERIFY2(tip.startsWith(QStringLiteral("6.1c: 1. Beschreiben Sie einen modernen "
                                            "DV-Arbeitsplatz einer Projektleitung – ")),
         qPrintable(tip));
+    // With its note and the reason for it.
+    QVERIFY2(tip.contains(QStringLiteral("\nSchlüssel prüfen: Trennschärfe −")), qPrintable(tip));
 
     QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(tabs->currentIndex(), 2);
