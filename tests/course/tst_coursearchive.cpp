@@ -1,8 +1,8 @@
 // The course window with an archive, on the offscreen platform: a course stored with
 // "Kurs archivieren…" (into an SQLite file, and onto a PostgreSQL server the test starts),
 // the "Archiv" tab listing it, courses chosen there shown pooled in the other tabs and the
-// folder shown again, the block table compared with the other courses, and the archive's
-// name remembered without password.
+// folder shown again, the block table compared with the other courses (never with the
+// folder's own earlier storing), and the archive's name remembered without password.
 
 #include "CourseTestSupport.h"
 #include "ModalDriver.h"
@@ -37,6 +37,10 @@ using quendral::model::abilityCourse;
 
 namespace {
 
+// An option keyed the wrong way round in every course (6.1c), and the course's size.
+constexpr std::size_t kReversed = 381 + 2;
+constexpr int kParticipants = 14;
+
 QSettings kursSettings()
 {
     return QSettings(QStringLiteral("Quendral"), QStringLiteral("quendral-kurs"));
@@ -66,6 +70,7 @@ private slots:
     void storedCourseIsListedShownPooledAndCompared_data();
     void storedCourseIsListedShownPooledAndCompared();
     void archiveNameWithPasswordIsRefused();
+    void folderIsComparedWithOtherCoursesOnly();
 
 private:
     QTableView* table(const char* name) const
@@ -77,6 +82,9 @@ private:
         return !window_->outputJob()->busy() && !window_->archive()->busy();
     }
     void archiveAs(const QString& name);
+    // A window on the archive `target` with the folder of a course whose 6.1c is reversed,
+    // once the archive has been read.
+    void openReversedCourse(const QString& target);
 
     std::unique_ptr<TestCourse> course_;
     std::unique_ptr<QTemporaryDir> place_;
@@ -199,6 +207,46 @@ void CourseArchiveTest::archiveNameWithPasswordIsRefused()
                  .value(QStringLiteral("archiv"))
                  .toString()
                  .contains(QStringLiteral("geheim")));
+}
+
+void CourseArchiveTest::openReversedCourse(const QString& target)
+{
+    kursSettings().setValue(QStringLiteral("archiv"), target);
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    // The archive read before the folder, as on a start with a folder named.
+    QTRY_VERIFY(archiveSettled() && window_->archive()->context());
+    window_->openFolder(course_->path());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants));
+    QTRY_VERIFY(archiveSettled() && window_->loader()->idle());
+}
+
+// A course compares with the other courses of the archive, never with its own earlier
+// storing, also when the archive was read before the folder.
+void CourseArchiveTest::folderIsComparedWithOtherCoursesOnly()
+{
+    const QString target = place_->filePath(QStringLiteral("archiv.sqlite"));
+    kursSettings().setValue(QStringLiteral("archiv"), target);
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->openFolder(course_->path());
+    QVERIFY(waitForCourse(*window_, course_->path(), 12));
+    QTRY_VERIFY(archiveSettled());
+    archiveAs(QStringLiteral("kurs"));  // the folder's own name
+    window_->close();
+
+    course_ = std::make_unique<TestCourse>();
+    course_->writeCourse(abilityCourse(kParticipants, {1, 2, 4, 6}, {kReversed}, 11));
+    openReversedCourse(target);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->snapshot()->course.comparison, 5000);
+    QTest::qWait(100);
+    QVERIFY(window_->loader()->idle());
+    QVERIFY(!window_->snapshot()->course.comparison);
+    const QAbstractItemModel* blocks = table("blocks")->model();
+    QCOMPARE(blocks->headerData(blocks->columnCount() - 1, Qt::Horizontal).toString(),
+        QStringLiteral("Messfehler (Punkte)"));
 }
 
 }  // namespace
