@@ -367,7 +367,8 @@ void CourseWindow::archiveRefreshed()
     compareWithArchive();
 }
 
-// The folder's course compared with every other course of the archive.
+// The folder's course compared with every other course of the archive, and its options
+// followed through them in "Fragen".
 void CourseWindow::compareWithArchive()
 {
     const auto& context = archive_->context();
@@ -377,6 +378,7 @@ void CourseWindow::compareWithArchive()
     loader_->compareWith(others ? std::make_shared<const std::vector<archive::ArchivedCourse>>(
                              context->othersThan(comparedCourse_))
                                 : nullptr);
+    items_->setArchive(others ? context : nullptr, comparedCourse_);
 }
 
 void CourseWindow::showArchived(const std::vector<std::string>& names)

@@ -1,7 +1,7 @@
 // The course window on the offscreen platform with a real course folder: its three tables
 // against the real quendral-batch on the same folder, live changes through the folder
-// watch, a participant's review window, the notes with their reasons, the headers'
-// meanings, the item map, and loads cancelled half-way.
+// watch, a participant's review window, the notes with their reasons, the chosen option's
+// trace, the item map, and loads cancelled half-way.
 
 #include "CourseTestSupport.h"
 #include "ModalDriver.h"
@@ -15,14 +15,17 @@
 #include "CourseLoader.h"
 #include "CourseTableModel.h"
 #include "CourseWindow.h"
+#include "GermanNumbers.h"
 #include "ItemAnalysis.h"
 #include "ItemMapView.h"
+#include "OptionDetails.h"
 #include "ResultsTable.h"
 #include "ReviewWindow.h"
 #include "Threshold.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +34,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -178,6 +182,9 @@ private slots:
     void notesAreMarkedByColourAndText();
     void headersAndNotesTellWhatTheyMean_data();
     void headersAndNotesTellWhatTheyMean();
+    void chosenOptionShowsItsTraceAndReasons_data();
+    void chosenOptionShowsItsTraceAndReasons();
+    void liveChangeRedrawsTheChosenOptionOnce();
     void itemMapPointShowsAndSelectsItsOption();
     void cancelledLoadLeavesTheWindowConsistent_data();
     void cancelledLoadLeavesTheWindowConsistent();
@@ -559,6 +566,120 @@ void CourseWindowTest::headersAndNotesTellWhatTheyMean()
                                  .toString();
     QVERIFY2(reversed.contains(QStringLiteral("\nSchlüssel prüfen: Trennschärfe −")),
         qPrintable(reversed));
+}
+
+void CourseWindowTest::chosenOptionShowsItsTraceAndReasons_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::newRow("6.1c-reversed") << int(kReversed);
+    QTest::newRow("6.1a") << 381;
+    QTest::newRow("1.1a") << 41;
+    QTest::newRow("1.10d") << 41 + 39;
+    QTest::newRow("3.1b-nobody-worked") << 229 + 1;
+}
+
+// The option chosen in "Fragen" shows its question's four traces, itself thick, with the
+// table's own figures in the groups unten, Mitte and oben, and the reasons of its notes;
+// nothing chosen shows a hint.
+void CourseWindowTest::chosenOptionShowsItsTraceAndReasons()
+{
+    QFETCH(int, offset);
+    openFixture();
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    auto* details = child<OptionDetails>(*window_, "optionDetails");
+    auto* trace = child<QChartView>(*window_, "trace");
+    QTRY_VERIFY(details->text()->text().startsWith(QStringLiteral("Eine Zeile wählen")));
+    QVERIFY(!trace->isVisible());
+
+    window_->showOption(std::size_t(offset));
+    QTRY_VERIFY(trace->isVisible());
+    QVERIFY(!child<QChartView>(*window_, "optionHistory")->isVisible());  // no archive
+    const OptionPlace place = optionPlace(std::size_t(offset));
+    QCOMPARE(trace->chart()->title(),
+        QStringLiteral("Frage %1.%2: angekreuzt nach Punkten im Block")
+            .arg(place.block)
+            .arg(place.question));
+    const QList<QAbstractSeries*> series = trace->chart()->series();
+    QCOMPARE(series.size(), 4);
+    using C = course::ItemAnalysis::ColumnIndex;
+    const TableCells& cells = window_->snapshot()->items;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::size_t first = std::size_t(offset - place.option);
+    for (int i = 0; i < 4; ++i) {
+        auto* line = qobject_cast<QLineSeries*>(series[i]);
+        QVERIFY(line);
+        QCOMPARE(line->pen().widthF() > 2.0, i == place.option);
+        // unten, Mitte, oben from left to right, as the table has them.
+        const std::size_t row = first + std::size_t(i) - kFirstOptionByte;
+        QStringList shown;
+        for (const QPointF& point : line->points())
+            shown << QString::fromStdString(germanPercent(point.y()));
+        QStringList table;
+        for (const std::size_t column : {C::kTickedLower, C::kTickedMiddle, C::kTickedUpper}) {
+            if (!cells.text(row, column).isEmpty())
+                table << cells.text(row, column);
+        }
+        QCOMPARE(shown, table);
+    }
+    const bool worked = place.block != 3;
+    QCOMPARE(trace->accessibleDescription().contains(QStringLiteral("keine Gruppen")), !worked);
+    QVERIFY(trace->accessibleDescription().contains(QStringLiteral("a (")));
+
+    const QString text = details->text()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("<p><b>%1</b>")
+                                 .arg(QString::fromStdString(optionLabel(std::size_t(offset))))),
+        qPrintable(text));
+    const unsigned notes = window_->snapshot()->course.statistics.option(std::size_t(offset)).notes;
+    QCOMPARE(text.contains(QStringLiteral("Hinweis:")), notes != 0);
+    for (const OptionNote note : kOptionNotes)
+        QCOMPARE(text.contains(QString::fromUtf8(noteName(note)) + QStringLiteral(": ")),
+            (notes & note) != 0);
+    QCOMPARE(offset == int(kReversed), (notes & kNoteCheckKey) != 0);
+
+    child<QTableView>(*window_, "items")->clearSelection();
+    QTRY_VERIFY(!trace->isVisible());
+    QVERIFY(details->text()->text().startsWith(QStringLiteral("Eine Zeile wählen")));
+}
+
+// A live change draws the chosen option's details once per course loaded, not once for the
+// table's reset and again for its restored selection; a hidden tab draws nothing until shown.
+void CourseWindowTest::liveChangeRedrawsTheChosenOptionOnce()
+{
+    openFixture();
+    auto* tabs = child<QTabWidget>(*window_, "tabs");
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    auto* details = child<OptionDetails>(*window_, "optionDetails");
+    auto* trace = child<QChartView>(*window_, "trace");
+    window_->showOption(kReversed);
+    QTRY_VERIFY(trace->isVisible());
+    QTest::qWait(50);
+    int loads = 0;
+    connect(window_->loader(), &CourseLoader::loaded, this, [&] { ++loads; });
+    const int before = details->drawings();
+    const QChart* chart = trace->chart();
+
+    course_->write(QStringLiteral("participant98.dat"), sampleParticipant());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 2));
+    QTRY_VERIFY(details->drawings() > before);
+    QTest::qWait(50);
+    QVERIFY2(details->drawings() - before <= loads,
+        qPrintable(QStringLiteral("%1 drawings for %2 loads")
+                       .arg(details->drawings() - before)
+                       .arg(loads)));
+    QVERIFY(trace->isVisible());
+    QVERIFY(trace->chart() != chart);  // the new course's figures
+    QVERIFY(trace->chart()->title().startsWith(QStringLiteral("Frage 6.1:")));
+
+    tabs->setCurrentIndex(0);
+    const int hidden = details->drawings();
+    course_->write(QStringLiteral("participant99.dat"), sampleParticipant());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 3));
+    QTest::qWait(50);
+    QCOMPARE(details->drawings(), hidden);
+    tabs->setCurrentIndex(2);
+    QTRY_COMPARE(details->drawings(), hidden + 1);
+    QTest::qWait(50);
+    QCOMPARE(details->drawings(), hidden + 1);
 }
 
 void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
