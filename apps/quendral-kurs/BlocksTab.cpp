@@ -20,7 +20,9 @@ BlocksTab::BlocksTab(QWidget* parent)
     setObjectName(QStringLiteral("blocksPage"));
     view_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view_->setAccessibleName(QStringLiteral("Blocktabelle"));
     boxPlot_->setObjectName(QStringLiteral("boxPlot"));
+    boxPlot_->setAccessibleName(QStringLiteral("Boxplots der Blockprozente"));
     boxPlot_->setRenderHint(QPainter::Antialiasing);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);

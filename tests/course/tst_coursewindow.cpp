@@ -1,7 +1,8 @@
 // The course window on the offscreen platform with a real course folder: its three tables
 // against the real quendral-batch on the same folder, live changes through the folder
 // watch, a participant's review window, the notes with their reasons, the chosen option's
-// trace, the item map, and loads cancelled half-way.
+// trace, the item map, the tables' and charts' accessible names, and loads cancelled
+// half-way.
 
 #include "CourseTestSupport.h"
 #include "ModalDriver.h"
@@ -185,6 +186,7 @@ private slots:
     void chosenOptionShowsItsTraceAndReasons_data();
     void chosenOptionShowsItsTraceAndReasons();
     void liveChangeRedrawsTheChosenOptionOnce();
+    void everyTableAndChartHasAnAccessibleName();
     void itemMapPointShowsAndSelectsItsOption();
     void cancelledLoadLeavesTheWindowConsistent_data();
     void cancelledLoadLeavesTheWindowConsistent();
@@ -680,6 +682,38 @@ void CourseWindowTest::liveChangeRedrawsTheChosenOptionOnce()
     QTRY_COMPARE(details->drawings(), hidden + 1);
     QTest::qWait(50);
     QCOMPARE(details->drawings(), hidden + 1);
+}
+
+// A screen reader names every table and chart of the window, each by a name of its own.
+void CourseWindowTest::everyTableAndChartHasAnAccessibleName()
+{
+    openFixture();
+    auto* tabs = child<QTabWidget>(*window_, "tabs");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    window_->showOption(kReversed);
+    QTRY_VERIFY(child<QChartView>(*window_, "trace")->isVisible());
+    QList<QWidget*> views;
+    for (QAbstractItemView* view : window_->findChildren<QAbstractItemView*>()) {
+        // A table's header is part of it; a combo box's or completer's list is a popup.
+        if (!qobject_cast<QHeaderView*>(view) && view->window() == window_.get())
+            views << view;
+    }
+    for (QChartView* view : window_->findChildren<QChartView*>())
+        views << view;
+    QVERIFY(views.size() >= 8);
+    QStringList names;
+    for (const QWidget* view : views) {
+        QVERIFY2(!view->accessibleName().isEmpty(),
+            qPrintable(QStringLiteral("%1 \"%2\" has no accessible name")
+                           .arg(QString::fromLatin1(view->metaObject()->className()),
+                               view->objectName())));
+        names << view->accessibleName();
+    }
+    names.sort();
+    QCOMPARE(names.removeDuplicates(), 0);
 }
 
 void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
