@@ -13,6 +13,7 @@
 #include "BlockScore.h"
 #include "BlockTable.h"
 #include "CourseCharts.h"
+#include "CourseListTable.h"
 #include "CourseLoader.h"
 #include "CourseTableModel.h"
 #include "CourseWindow.h"
@@ -509,6 +510,7 @@ void CourseWindowTest::headersAndNotesTellWhatTheyMean_data()
     QTest::newRow("Teilnehmer") << "participants";
     QTest::newRow("Bloecke") << "blocks";
     QTest::newRow("Fragen") << "items";
+    QTest::newRow("Archiv") << "archiveCourses";
 }
 
 // Every column's header says what the column means, as the CSV tables' columns describe
@@ -521,18 +523,22 @@ void CourseWindowTest::headersAndNotesTellWhatTheyMean()
     const course::ResultsTable results(course, course::kDefaultThreshold);
     const course::BlockTable blocks(course.statistics);
     const course::ItemAnalysis items(course.statistics);
+    const std::vector<archive::CourseSummary> none;
+    const archive::CourseListTable archived(none);
     const course::Table* table = &items;
     if (view == QLatin1String("participants"))
         table = &results;
     else if (view == QLatin1String("blocks"))
         table = &blocks;
+    else if (view == QLatin1String("archiveCourses"))
+        table = &archived;
     std::map<QString, QString> descriptions;
     for (const course::Column& column : table->columns())
         descriptions[QString::fromUtf8(column.title)] = QString::fromUtf8(column.description);
 
     auto* shown = child<QTableView>(*window_, view.toLatin1().constData());
     const QAbstractItemModel* model = shown->model();
-    QVERIFY(model->columnCount() > 0);
+    QTRY_VERIFY(model->columnCount() > 0);
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString title = model->headerData(column, Qt::Horizontal).toString();
         const QString tip = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
