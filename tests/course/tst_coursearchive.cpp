@@ -93,8 +93,11 @@ private:
         return !window_->outputJob()->busy() && !window_->archive()->busy();
     }
     void archiveAs(const QString& name);
-    // A window on the archive `target` with the folder of a course whose 6.1c is reversed,
-    // once the archive has been read.
+    // A window on the archive `target` showing the test's folder of `participants`; with
+    // `archiveFirst` the archive is read before the folder opens, as on a start with a folder
+    // named.
+    void openWindow(const QString& target, int participants, bool archiveFirst = false);
+    // The same for a folder of a course whose 6.1c is reversed.
     void openReversedCourse(const QString& target);
     // The archive's names under the option's chart across courses, as plain text.
     QStringList historyCourses() const;
@@ -147,13 +150,7 @@ void CourseArchiveTest::storedCourseIsListedShownPooledAndCompared()
         QVERIFY(!target.isEmpty());
         qputenv("PGPASSWORD", QByteArray::fromStdString(postgres->password()));
     }
-    kursSettings().setValue(QStringLiteral("archiv"), target);
-    window_ = std::make_unique<CourseWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    window_->openFolder(course_->path());
-    QVERIFY(waitForCourse(*window_, course_->path(), 12));
-    QTRY_VERIFY(archiveSettled());
+    openWindow(target, 12);
 
     // Two courses stored: this folder under two names, so that each has another to compare.
     archiveAs(QStringLiteral("Montag"));
@@ -222,17 +219,24 @@ void CourseArchiveTest::archiveNameWithPasswordIsRefused()
                  .contains(QStringLiteral("geheim")));
 }
 
-void CourseArchiveTest::openReversedCourse(const QString& target)
+void CourseArchiveTest::openWindow(const QString& target, int participants, bool archiveFirst)
 {
     kursSettings().setValue(QStringLiteral("archiv"), target);
     window_ = std::make_unique<CourseWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    // The archive read before the folder, as on a start with a folder named.
-    QTRY_VERIFY(archiveSettled() && window_->archive()->context());
+    if (archiveFirst)
+        QTRY_VERIFY(archiveSettled() && window_->archive()->context());
     window_->openFolder(course_->path());
-    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants));
+    QVERIFY(waitForCourse(*window_, course_->path(), participants));
     QTRY_VERIFY(archiveSettled() && window_->loader()->idle());
+}
+
+void CourseArchiveTest::openReversedCourse(const QString& target)
+{
+    course_ = std::make_unique<TestCourse>();
+    course_->writeCourse(abilityCourse(kParticipants, {1, 2, 4, 6}, {kReversed}, 11));
+    openWindow(target, kParticipants, true);
 }
 
 QStringList CourseArchiveTest::historyCourses() const
@@ -257,8 +261,6 @@ QStringList CourseArchiveTest::historyCourses() const
 // too has a colour and bold text of its own besides its words.
 void CourseArchiveTest::optionIsFollowedThroughTheArchive()
 {
-    course_ = std::make_unique<TestCourse>();
-    course_->writeCourse(abilityCourse(kParticipants, {1, 2, 4, 6}, {kReversed}, 11));
     openReversedCourse(place_->filePath(QStringLiteral("archiv.sqlite")));
     QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
     auto* history = window_->findChild<QChartView*>(QStringLiteral("optionHistory"));
@@ -317,18 +319,10 @@ void CourseArchiveTest::optionIsFollowedThroughTheArchive()
 void CourseArchiveTest::folderIsComparedWithOtherCoursesOnly()
 {
     const QString target = place_->filePath(QStringLiteral("archiv.sqlite"));
-    kursSettings().setValue(QStringLiteral("archiv"), target);
-    window_ = std::make_unique<CourseWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    window_->openFolder(course_->path());
-    QVERIFY(waitForCourse(*window_, course_->path(), 12));
-    QTRY_VERIFY(archiveSettled());
+    openWindow(target, 12);
     archiveAs(QStringLiteral("kurs"));  // the folder's own name
     window_->close();
 
-    course_ = std::make_unique<TestCourse>();
-    course_->writeCourse(abilityCourse(kParticipants, {1, 2, 4, 6}, {kReversed}, 11));
     openReversedCourse(target);
     QTRY_VERIFY_WITH_TIMEOUT(!window_->snapshot()->course.comparison, 5000);
     QTest::qWait(100);
