@@ -24,13 +24,13 @@ BlocksTab::BlocksTab(QWidget* parent)
     setObjectName(QStringLiteral("blocksPage"));
     view_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view_->setAccessibleName(QStringLiteral("Blocktabelle"));
     boxPlot_->setObjectName(QStringLiteral("boxPlot"));
-    boxPlot_->setAccessibleName(QStringLiteral("Verteilung der Blockprozente"));
+    boxPlot_->setAccessibleName(QStringLiteral("Boxplots der Blockprozente"));
     histogram_->setObjectName(QStringLiteral("histogram"));
     histogram_->setAccessibleName(QStringLiteral("Verteilung von Gesamt %"));
     for (QChartView* chart : {boxPlot_, histogram_})
         chart->setRenderHint(QPainter::Antialiasing);
-    view_->setAccessibleName(QStringLiteral("Blocktabelle"));
     auto* charts = new QHBoxLayout;
     charts->addWidget(boxPlot_, 3);
     charts->addWidget(histogram_, 2);

@@ -3,13 +3,22 @@
 #include "CourseStatistics.h"
 
 #include <QColor>
+#include <QFont>
 
 namespace quendral::kurs {
 
 namespace {
 
 const QColor kCheckKeyBackground(255, 214, 214);
+const QColor kCheckKeyInArchiveBackground(240, 150, 150);
 const QColor kNoteBackground(255, 241, 196);
+
+QColor noteBackground(unsigned notes)
+{
+    if (notes & kMarkCheckKeyInArchive)
+        return kCheckKeyInArchiveBackground;
+    return (notes & kNoteCheckKey) ? kCheckKeyBackground : kNoteBackground;
+}
 
 }  // namespace
 
@@ -39,7 +48,12 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
     const unsigned notes = row < cells_->notes.size() ? cells_->notes[row] : 0u;
     switch (role) {
     case Qt::DisplayRole:
+        return cells_->text(row, column);
     case Qt::ToolTipRole:
+        // The whole text of an elided cell; a note with its reasons.
+        if (column == cells_->notesColumn && row < cells_->noteReasons.size()
+            && !cells_->noteReasons[row].isEmpty())
+            return cells_->text(row, column) + QLatin1Char('\n') + cells_->noteReasons[row];
         return cells_->text(row, column);
     case kSortRole:
         return cells_->value(row, column);
@@ -48,7 +62,15 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
                                        : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         if (notes != 0)
-            return (notes & kNoteCheckKey) ? kCheckKeyBackground : kNoteBackground;
+            return noteBackground(notes);
+        return {};
+    case Qt::FontRole:
+        // The strongest doubt of a key stands out by more than a colour.
+        if (notes & kMarkCheckKeyInArchive) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return {};
     case Qt::ForegroundRole:
         // Dark text on the light marks, whatever the colour scheme.
@@ -62,10 +84,21 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
 
 QVariant CourseTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (!cells_ || role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
+    if (!cells_ || orientation != Qt::Horizontal || section < 0
         || std::size_t(section) >= cells_->columns())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return cells_->titles[std::size_t(section)];
+    const auto column = std::size_t(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return cells_->titles[column];
+    case Qt::ToolTipRole:
+        // What the column means, how it is computed and its usual values.
+        if (column < cells_->descriptions.size() && !cells_->descriptions[column].isEmpty())
+            return cells_->descriptions[column];
+        return {};
+    default:
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
 }
 
 }  // namespace quendral::kurs

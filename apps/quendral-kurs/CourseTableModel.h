@@ -3,8 +3,10 @@
 // One of the course's tables as a Qt item model: the cells' German texts, numbers
 // right-aligned, and a sort role that orders numbers by their value (empty cells first) and
 // texts by German collation. A row marked with notes (the item analysis) gets a background
-// colour; its note stands in the row's own "Hinweis" cell as well, so it is never told by
-// colour alone.
+// colour, a "Schlüssel prüfen" that holds in the archive too a darker one and bold text; its
+// note stands in the row's own "Hinweis" cell as well, so it is never told by colour alone,
+// and that cell's tool tip gives each note's reason. A header's tool tip says what its
+// column means.
 
 #include "TableCells.h"
 

@@ -145,6 +145,7 @@ CourseWindow::CourseWindow(QWidget* parent)
       loader_(new CourseLoader(this)),
       output_(new OutputJob(this)),
       archive_(new ArchiveSession(this)),
+      threshold_(course::kDefaultThreshold),
       tabs_(new QTabWidget),
       participants_(new ParticipantsTab),
       blocks_(new BlocksTab),
@@ -370,6 +371,10 @@ void CourseWindow::chooseFolder()
 void CourseWindow::folderLoaded(std::shared_ptr<const CourseSnapshot> snapshot)
 {
     folderSnapshot_ = snapshot;
+    // Another folder than the archive was last compared for: a course compares with the
+    // other courses, never with its own earlier storing.
+    if (archive_->context() && folderName(snapshot->folder).toStdString() != comparedCourse_)
+        compareWithArchive();
     if (!showingArchive_)
         showSnapshot(std::move(snapshot));
 }
@@ -377,14 +382,21 @@ void CourseWindow::folderLoaded(std::shared_ptr<const CourseSnapshot> snapshot)
 void CourseWindow::archiveRefreshed()
 {
     archiveTab_->showCourses(archive_->courseList(), QString::fromStdString(archive_->target()));
-    // The folder's course compared with every other course of the archive.
+    compareWithArchive();
+}
+
+// The folder's course compared with every other course of the archive, and its options
+// followed through them in "Fragen".
+void CourseWindow::compareWithArchive()
+{
     const auto& context = archive_->context();
-    const std::string name
+    comparedCourse_
         = folderSnapshot_ ? folderName(folderSnapshot_->folder).toStdString() : std::string();
-    loader_->compareWith(context && context->holdsOthersThan(name)
-            ? std::make_shared<const std::vector<archive::ArchivedCourse>>(
-                context->othersThan(name))
-            : nullptr);
+    const bool others = context && context->holdsOthersThan(comparedCourse_);
+    loader_->compareWith(others ? std::make_shared<const std::vector<archive::ArchivedCourse>>(
+                             context->othersThan(comparedCourse_))
+                                : nullptr);
+    items_->setArchive(others ? context : nullptr, comparedCourse_);
 }
 
 void CourseWindow::showArchived(const std::vector<std::string>& names)

@@ -100,6 +100,7 @@ private:
     void folderLoaded(std::shared_ptr<const CourseSnapshot> snapshot);
     void showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot);
     void archiveRefreshed();
+    void compareWithArchive();
     void showArchived(const std::vector<std::string>& names);
     void backToFolder();
     void loadingChanged(bool busy);
@@ -118,6 +119,7 @@ private:
     std::shared_ptr<const CourseSnapshot> snapshot_;  // shown
     std::shared_ptr<const CourseSnapshot> folderSnapshot_;  // of the folder, shown or not
     bool showingArchive_ = false;
+    std::string comparedCourse_;  // the folder's course's name when last compared
     bool archiveChanged_ = false;  // the output that runs stores into the archive
     QString outputDoneMessage_;
     double threshold_ = course::kDefaultThreshold;  // "Schwelle", in per cent

@@ -12,6 +12,8 @@ ItemMapTab::ItemMapTab(QWidget* parent) : QWidget(parent), map_(new ItemMapView)
 {
     setObjectName(QStringLiteral("itemMapPage"));
     map_->setObjectName(QStringLiteral("itemMap"));
+    map_->setAccessibleName(
+        QStringLiteral("Itemkarte: Übereinstimmung und Trennschärfe je Option"));
     note_->setObjectName(QStringLiteral("itemMapNote"));
     note_->setWordWrap(true);
     connect(map_, &ItemMapView::optionClicked, this, &ItemMapTab::optionClicked);

@@ -66,6 +66,10 @@ QString ItemMapView::describe(const std::vector<std::size_t>& offsets) const
                      .arg(QString::fromStdString(optionLabel(offset)),
                          snapshot_->items.text(row, C::kQuestionText),
                          snapshot_->items.text(row, C::kOptionText));
+        // Its notes, each with the reason it was given.
+        if (row < snapshot_->items.noteReasons.size()
+            && !snapshot_->items.noteReasons[row].isEmpty())
+            lines << snapshot_->items.noteReasons[row];
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -29,7 +29,8 @@ public:
     report::ItemMapChart* itemMap() const { return chart_; }
     // The record offsets of the options drawn at `point` of `series`.
     std::vector<std::size_t> optionsAt(const QScatterSeries* series, QPointF point) const;
-    // "2.14c: question – option" for each option at the point, one per line.
+    // "2.14c: question – option" for each option at the point, each followed by its notes
+    // with their reasons, one per line.
     QString describe(const std::vector<std::size_t>& offsets) const;
 
 signals:

@@ -21,6 +21,7 @@ ParticipantsTab::ParticipantsTab(QWidget* parent)
       selection_(view_, sorted_, model_),
       header_(view_, QStringLiteral("teilnehmer"))
 {
+    view_->setAccessibleName(QStringLiteral("Ergebnisse der Teilnehmer"));
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Long paths keep their file name in view.
     view_->setTextElideMode(Qt::ElideLeft);
@@ -30,6 +31,7 @@ ParticipantsTab::ParticipantsTab(QWidget* parent)
     });
 
     unreadableList_->setObjectName(QStringLiteral("unreadable"));
+    unreadableList_->setAccessibleName(QStringLiteral("Nicht lesbare Dateien"));
     unreadableList_->setMaximumHeight(110);
     unreadableLabel_->setBuddy(unreadableList_);
     unreadableLabel_->hide();

@@ -12,6 +12,7 @@ TableCells TableCells::of(const course::Table& table)
     TableCells result;
     for (const course::Column& column : table.columns()) {
         result.titles.push_back(QString::fromUtf8(column.title));
+        result.descriptions.push_back(QString::fromUtf8(column.description));
         result.numeric.push_back(column.kind == course::CellKind::Number);
     }
     result.rows = table.rowCount();

@@ -14,13 +14,24 @@
 
 namespace quendral::kurs {
 
+// Beside an option's OptionNote bits in TableCells::notes: its "Schlüssel prüfen" holds in the
+// pool of the course and the other archived courses too ("auch im Archiv").
+inline constexpr unsigned kMarkCheckKeyInArchive = 1u << 16;
+
 struct TableCells {
     std::vector<QString> titles;
+    std::vector<QString> descriptions;  // per column: what it means, for its header's tool tip
     std::vector<bool> numeric;  // per column: right-aligned, sorted by value
     std::size_t rows = 0;
     std::vector<QString> texts;  // row by row
     std::vector<double> values;  // alongside `texts`: what the cell sorts by
-    std::vector<unsigned> notes;  // per row, where the table marks rows (an option's notes)
+    // Per row, where the table marks rows: an option's notes (OptionNote bits and
+    // kMarkCheckKeyInArchive).
+    std::vector<unsigned> notes;
+    // The column naming the notes, and alongside `notes` why each note was given, one line
+    // per note, for that column's tool tip.
+    std::size_t notesColumn = std::size_t(-1);
+    std::vector<QString> noteReasons;
     // Per row, what identifies it across loads (a participant's file); none: the row number.
     std::vector<QString> rowKeys;
 

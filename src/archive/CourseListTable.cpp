@@ -9,12 +9,17 @@ using course::Column;
 
 constexpr std::array<Column, 4 + kBlockCount> kColumns = [] {
     std::array<Column, 4 + kBlockCount> columns{};
-    columns[0] = {"Kurs", CellKind::Text};
-    columns[1] = {"Gespeichert", CellKind::Text};
-    columns[2] = {"Teilnehmer", CellKind::Number};
+    columns[0] = {"Kurs", CellKind::Text, 0, "Der Name, unter dem der Kurs im Archiv steht."};
+    columns[1] = {"Gespeichert", CellKind::Text, 0,
+        "Wann der Kurs zuletzt ins Archiv gespeichert wurde (Ortszeit)."};
+    columns[2] = {"Teilnehmer", CellKind::Number, 0, "Die Zahl der Teilnehmer des Kurses."};
     for (std::size_t i = 0; i < kBlockCount; ++i)
-        columns[3 + i] = {kBlocks[i].chartLabel, CellKind::Number, 1};
-    columns[3 + kBlockCount] = {"Gesamt %", CellKind::Number, 1};
+        columns[3 + i] = {kBlocks[i].chartLabel, CellKind::Number, 1,
+            "Der Mittelwert der Prozente der Teilnehmer, die den Block bearbeitet haben; leer, "
+            "wenn ihn keiner bearbeitet hat."};
+    columns[3 + kBlockCount] = {"Gesamt %", CellKind::Number, 1,
+        "Der Mittelwert von Gesamt % über die Teilnehmer, die einen Block oder mehr bearbeitet "
+        "haben."};
     return columns;
 }();
 

@@ -22,6 +22,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <utility>
 
 namespace quendral::report {
 
@@ -65,6 +66,19 @@ QString categoryLabel(const BlockInfo& info, bool worked)
         .arg(name.toHtmlEscaped());
 }
 
+// Trennschärfe from -1 to 1, labelled every `step` tenths with a decimal comma.
+QCategoryAxis* discriminationAxis(int step)
+{
+    auto* axis = new QCategoryAxis;
+    applyAxisFonts(axis);
+    axis->setRange(-1, 1);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int tenths = -10; tenths <= 10; tenths += step)
+        axis->append(QString::fromStdString(germanDecimal(tenths / 10.0, 1)), tenths / 10.0);
+    axis->setTitleText(QStringLiteral("Trennschärfe"));
+    return axis;
+}
+
 void showLegend(QChart* chart, Qt::Alignment side)
 {
     chart->legend()->setVisible(true);
@@ -100,14 +114,27 @@ QString histogramExplanation(double threshold)
         .arg(QString::fromStdString(course::thresholdText(threshold)));
 }
 
-QString traceExplanation()
+QString traceExplanation(TraceEmphasis emphasis)
 {
     return QStringLiteral(
         "Die Verläufe zeigen je Option der Frage, wie viele im unteren, mittleren und oberen "
         "Drittel des Blocks (nach Punkten im Block) sie angekreuzt haben. Durchgezogen: der "
         "Schlüssel erwartet ein Kreuz, die Linie soll nach oben steigen; gestrichelt: er "
-        "erwartet keines, die Linie soll fallen. Dick: die Option mit Hinweis. Steigt eine "
-        "gestrichelte Linie oder fällt eine durchgezogene, ist der Schlüssel zu prüfen.");
+        "erwartet keines, die Linie soll fallen. Dick: %1. Steigt eine gestrichelte Linie "
+        "oder fällt eine durchgezogene, ist der Schlüssel zu prüfen.")
+        .arg(emphasis == TraceEmphasis::Chosen ? QStringLiteral("die gewählte Option")
+                                               : QStringLiteral("die Option mit Hinweis"));
+}
+
+QString optionHistoryExplanation()
+{
+    return QStringLiteral(
+        "Die Option in jedem Kurs des Archivs, vom ältesten links bis zum neuesten rechts: "
+        "blau die Übereinstimmung mit dem Schlüssel (linke Achse), orange die Trennschärfe "
+        "(rechte Achse), gestrichelt dieselben Zahlen über alle Kurse zusammen („alle“), grau "
+        "die Trennschärfe 0. Liegt die Trennschärfe Kurs um Kurs und über alle zusammen unter 0, "
+        "ist der Schlüssel mit großer Sicherheit falsch; liegt sie nur in einem kleinen Kurs "
+        "darunter, kann es Zufall sein.");
 }
 
 QColor noteColour(unsigned notes)
@@ -215,6 +242,139 @@ QChart* makeTraceChart(
     return chart;
 }
 
+namespace {
+
+constexpr QColor kFacilityColour(0, 0, 128);
+constexpr QColor kDiscriminationColour(200, 90, 0);
+// So many courses are named under the history's axis at the most.
+constexpr std::size_t kNamedCourses = 8;
+
+// A course's name and date under the history's axis; names are unique there, and so must
+// the labels be, or the axis drops one.
+QString courseLabel(const CoursePoint& point, QCategoryAxis& axis)
+{
+    QString name = point.course;
+    if (name.size() > 18)
+        name = name.left(17) + QChar(u'…');
+    QString label = name.toHtmlEscaped();
+    if (point.held.isValid())
+        label += QStringLiteral("<br>") + point.held.toString(QStringLiteral("dd.MM.yyyy"));
+    if (point.current)
+        label = QStringLiteral("<b>%1</b>").arg(label);
+    label = QStringLiteral("<div align=\"center\">%1</div>").arg(label);
+    while (axis.categoriesLabels().contains(label))
+        label += QStringLiteral("&#8203;");
+    return label;
+}
+
+// One figure's points course by course, a line through the courses that have it and a gap
+// where one has not: one series per unbroken run, the legend naming the first.
+void addCourseLine(QChart* chart, const std::vector<CoursePoint>& courses,
+    std::optional<double> CoursePoint::*figure, const QString& name, const QColor& colour,
+    QAbstractAxis* x, QAbstractAxis* y)
+{
+    QLineSeries* run = nullptr;
+    bool named = false;
+    auto finish = [&] {
+        if (!run)
+            return;
+        chart->addSeries(run);
+        run->attachAxis(x);
+        run->attachAxis(y);
+        if (std::exchange(named, true))
+            chart->legend()->markers(run).first()->setVisible(false);
+        run = nullptr;
+    };
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        const std::optional<double>& value = courses[i].*figure;
+        if (!value) {
+            finish();
+            continue;
+        }
+        if (!run) {
+            run = new QLineSeries;
+            run->setName(name);
+            run->setPen(QPen(colour, 2.0));
+            run->setPointsVisible(true);
+        }
+        run->append(double(i), *value);
+    }
+    finish();
+    if (!named) {  // no course has the figure: the legend still tells the colour
+        run = new QLineSeries;
+        run->setName(name);
+        run->setPen(QPen(colour, 2.0));
+        finish();
+    }
+}
+
+// A pooled figure as a dashed line across every course.
+void addPooledLine(QChart* chart, double value, const QString& name, const QColor& colour,
+    QValueAxis* x, QAbstractAxis* y)
+{
+    auto* line = new QLineSeries;
+    line->setName(name);
+    QPen pen(colour, 1.5);
+    pen.setStyle(Qt::DashLine);
+    line->setPen(pen);
+    line->append(x->min(), value);
+    line->append(x->max(), value);
+    chart->addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+}
+
+}  // namespace
+
+QChart* makeOptionHistoryChart(std::size_t offset, const std::vector<CoursePoint>& courses,
+    std::optional<double> pooledFacility, std::optional<double> pooledDiscrimination)
+{
+    auto* chart = new QChart;
+    applyChartLook(chart,
+        QStringLiteral("Option %1 in den Kursen des Archivs")
+            .arg(QString::fromStdString(optionLabel(offset))));
+    const double last = std::max<double>(double(courses.size()) - 1, 0);
+    // The courses at 0, 1, 2, ..., some of them named under the axis.
+    auto* across = new QCategoryAxis;
+    applyAxisFonts(across);
+    across->setRange(-0.5, last + 0.5);
+    across->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    across->setGridLineVisible(false);
+    const std::size_t step
+        = std::max<std::size_t>(1, (courses.size() + kNamedCourses - 1) / kNamedCourses);
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        // The newest course is always named, the course shown too.
+        if ((courses.size() - 1 - i) % step == 0 || courses[i].current)
+            across->append(courseLabel(courses[i], *across), double(i));
+    }
+    // A small chart: both axes labelled at five steps.
+    auto* percent = new QValueAxis;
+    applyPercentAxisLook(percent);
+    percent->setTickCount(5);
+    percent->setTitleText(QStringLiteral("Übereinstimmung"));
+    QCategoryAxis* discrimination = discriminationAxis(5);
+    chart->addAxis(across, Qt::AlignBottom);
+    chart->addAxis(percent, Qt::AlignLeft);
+    chart->addAxis(discrimination, Qt::AlignRight);
+
+    addCourseLine(chart, courses, &CoursePoint::facility, QStringLiteral("Übereinstimmung"),
+        kFacilityColour, across, percent);
+    addCourseLine(chart, courses, &CoursePoint::discrimination, QStringLiteral("Trennschärfe"),
+        kDiscriminationColour, across, discrimination);
+    if (pooledFacility)
+        addPooledLine(chart, *pooledFacility,
+            QStringLiteral("alle: %1 %").arg(QString::fromStdString(germanPercent(pooledFacility))),
+            kFacilityColour, across, percent);
+    if (pooledDiscrimination)
+        addPooledLine(chart, *pooledDiscrimination,
+            QStringLiteral("alle: %1")
+                .arg(QString::fromStdString(germanCoefficient(pooledDiscrimination))),
+            kDiscriminationColour, across, discrimination);
+    addGuide(chart, {across->min(), 0}, {across->max(), 0}, across, discrimination);
+    showLegend(chart, Qt::AlignBottom);
+    return chart;
+}
+
 QChart* makeBoxPlotChart(const CourseStatistics& statistics)
 {
     auto* chart = new QChart;
@@ -276,15 +436,7 @@ ItemMapChart::ItemMapChart(const CourseStatistics& statistics)
     auto* facility = new QValueAxis;
     applyPercentAxisLook(facility);
     facility->setTitleText(QStringLiteral("Übereinstimmung mit dem Schlüssel"));
-    // Labels with a decimal comma, from -1,0 to 1,0.
-    auto* discrimination = new QCategoryAxis;
-    applyAxisFonts(discrimination);
-    discrimination->setRange(-1, 1);
-    discrimination->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int tenths = -10; tenths <= 10; tenths += 2)
-        discrimination->append(
-            QString::fromStdString(germanDecimal(tenths / 10.0, 1)), tenths / 10.0);
-    discrimination->setTitleText(QStringLiteral("Trennschärfe"));
+    QCategoryAxis* discrimination = discriminationAxis(2);
 
     for (std::size_t offset = kFirstOptionByte; offset < kFirstOptionByte + kOptionCount;
          ++offset) {

@@ -4,18 +4,21 @@
 // percentages as a box plot on the result chart's 0 to 100 % axis, the histogram of the
 // participants' Gesamt % with the threshold drawn in, the item map (one point per option:
 // facility across, Trennschärfe up, each kind of note in its own colour, "Schlüssel prüfen"
-// options labelled with block, question and letter) and a question's option traces (the
-// share who ticked each option in the lower, middle and upper score group). The course
-// report draws them onto paper; a window can show them in a QChartView.
+// options labelled with block, question and letter), a question's option traces (the
+// share who ticked each option in the lower, middle and upper score group) and an option's
+// figures course by course across an archive. The course report draws them onto paper; a
+// window can show them in a QChartView.
 
 #include "CourseStatistics.h"
 
 #include <QChart>
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QGraphicsSimpleTextItem;
@@ -27,7 +30,12 @@ namespace quendral::report {
 QString itemMapExplanation(int unplotted);
 // How to read the histogram of Gesamt % and an option trace, likewise.
 QString histogramExplanation(double threshold);
-QString traceExplanation();
+// Which options a trace draws thick: those with a note (the report), or the one chosen (a
+// window).
+enum class TraceEmphasis { Notes, Chosen };
+QString traceExplanation(TraceEmphasis emphasis = TraceEmphasis::Notes);
+// How to read an option's chart across the courses of an archive.
+QString optionHistoryExplanation();
 
 QChart* makeBoxPlotChart(const CourseStatistics& statistics);
 
@@ -41,6 +49,23 @@ QChart* makeOverallHistogramChart(const CourseStatistics& statistics, double thr
 // lines are empty.
 QChart* makeTraceChart(
     const CourseStatistics& statistics, int block, int question, unsigned emphasised = 0);
+
+// One course on an option's chart across courses.
+struct CoursePoint {
+    QString course;  // its name
+    QDate held;  // when it was held; not shown when invalid
+    std::optional<double> facility;  // "Übereinstimmung %"
+    std::optional<double> discrimination;  // "Trennschärfe"
+    bool current = false;  // the course shown beside the chart: its label in bold
+};
+
+// The option at record offset `offset` course by course, the oldest left: its
+// Übereinstimmung on the left axis (0 to 100 %) and its Trennschärfe on the right one (−1 to
+// 1), each with its value over all courses pooled as a dashed line across, and the
+// Trennschärfe 0 below which "Schlüssel prüfen" holds. A course without a figure leaves a
+// gap in that figure's line; with many courses only some are named under the axis.
+QChart* makeOptionHistoryChart(std::size_t offset, const std::vector<CoursePoint>& courses,
+    std::optional<double> pooledFacility, std::optional<double> pooledDiscrimination);
 
 // The item map's point colour of an option with these notes: by the first of its notes in
 // the order of kOptionNotes, which is also the order of their weight.

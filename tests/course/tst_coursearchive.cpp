@@ -1,8 +1,9 @@
 // The course window with an archive, on the offscreen platform: a course stored with
 // "Kurs archivieren…" (into an SQLite file, and onto a PostgreSQL server the test starts),
 // the "Archiv" tab listing it, courses chosen there shown pooled in the other tabs and the
-// folder shown again, the block table compared with the other courses, and the archive's
-// name remembered without password.
+// folder shown again, the block table compared with the other courses (never with the
+// folder's own earlier storing), an option followed course by course in "Fragen" with a key
+// doubted in the pool too marked apart, and the archive's name remembered without password.
 
 #include "CourseTestSupport.h"
 #include "ModalDriver.h"
@@ -12,11 +13,18 @@
 #include "ArchiveSession.h"
 #include "CourseLoader.h"
 #include "CourseWindow.h"
+#include "GermanNumbers.h"
+#include "ItemAnalysis.h"
+#include "OptionDetails.h"
 #include "OutputJob.h"
 #include "PostgresServer.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChartView>
 #include <QDir>
+#include <QFont>
+#include <QLineSeries>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +32,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -36,6 +46,10 @@ using namespace quendral::test;
 using quendral::model::abilityCourse;
 
 namespace {
+
+// An option keyed the wrong way round in every course (6.1c), and the course's size.
+constexpr std::size_t kReversed = 381 + 2;
+constexpr int kParticipants = 14;
 
 QSettings kursSettings()
 {
@@ -66,6 +80,8 @@ private slots:
     void storedCourseIsListedShownPooledAndCompared_data();
     void storedCourseIsListedShownPooledAndCompared();
     void archiveNameWithPasswordIsRefused();
+    void optionIsFollowedThroughTheArchive();
+    void folderIsComparedWithOtherCoursesOnly();
 
 private:
     QTableView* table(const char* name) const
@@ -77,6 +93,14 @@ private:
         return !window_->outputJob()->busy() && !window_->archive()->busy();
     }
     void archiveAs(const QString& name);
+    // A window on the archive `target` showing the test's folder of `participants`; with
+    // `archiveFirst` the archive is read before the folder opens, as on a start with a folder
+    // named.
+    void openWindow(const QString& target, int participants, bool archiveFirst = false);
+    // The same for a folder of a course whose 6.1c is reversed.
+    void openReversedCourse(const QString& target);
+    // The archive's names under the option's chart across courses, as plain text.
+    QStringList historyCourses() const;
 
     std::unique_ptr<TestCourse> course_;
     std::unique_ptr<QTemporaryDir> place_;
@@ -126,13 +150,7 @@ void CourseArchiveTest::storedCourseIsListedShownPooledAndCompared()
         QVERIFY(!target.isEmpty());
         qputenv("PGPASSWORD", QByteArray::fromStdString(postgres->password()));
     }
-    kursSettings().setValue(QStringLiteral("archiv"), target);
-    window_ = std::make_unique<CourseWindow>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    window_->openFolder(course_->path());
-    QVERIFY(waitForCourse(*window_, course_->path(), 12));
-    QTRY_VERIFY(archiveSettled());
+    openWindow(target, 12);
 
     // Two courses stored: this folder under two names, so that each has another to compare.
     archiveAs(QStringLiteral("Montag"));
@@ -199,6 +217,124 @@ void CourseArchiveTest::archiveNameWithPasswordIsRefused()
                  .value(QStringLiteral("archiv"))
                  .toString()
                  .contains(QStringLiteral("geheim")));
+}
+
+void CourseArchiveTest::openWindow(const QString& target, int participants, bool archiveFirst)
+{
+    kursSettings().setValue(QStringLiteral("archiv"), target);
+    window_ = std::make_unique<CourseWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    if (archiveFirst)
+        QTRY_VERIFY(archiveSettled() && window_->archive()->context());
+    window_->openFolder(course_->path());
+    QVERIFY(waitForCourse(*window_, course_->path(), participants));
+    QTRY_VERIFY(archiveSettled() && window_->loader()->idle());
+}
+
+void CourseArchiveTest::openReversedCourse(const QString& target)
+{
+    course_ = std::make_unique<TestCourse>();
+    course_->writeCourse(abilityCourse(kParticipants, {1, 2, 4, 6}, {kReversed}, 11));
+    openWindow(target, kParticipants, true);
+}
+
+QStringList CourseArchiveTest::historyCourses() const
+{
+    auto* history = window_->findChild<QChartView*>(QStringLiteral("optionHistory"));
+    auto* axis = qobject_cast<QCategoryAxis*>(history->chart()->axes(Qt::Horizontal).value(0));
+    QStringList names;
+    for (const QString& label : axis ? axis->categoriesLabels() : QStringList()) {
+        QTextDocument text;
+        text.setHtml(label);
+        names << text.toPlainText()
+                     .section(QChar::ParagraphSeparator, 0, 0)
+                     .section(QLatin1Char('\n'), 0, 0);
+        if (label.contains(QStringLiteral("<b>")))
+            names.last() += QStringLiteral(" (gezeigt)");
+    }
+    return names;
+}
+
+// With other courses in the archive, the chosen option's Übereinstimmung and Trennschärfe
+// course by course, the folder's course marked; a "Schlüssel prüfen" that holds in the pool
+// too has a colour and bold text of its own besides its words.
+void CourseArchiveTest::optionIsFollowedThroughTheArchive()
+{
+    openReversedCourse(place_->filePath(QStringLiteral("archiv.sqlite")));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    auto* history = window_->findChild<QChartView*>(QStringLiteral("optionHistory"));
+    window_->showOption(kReversed);
+    QTRY_VERIFY(window_->findChild<QChartView*>(QStringLiteral("trace"))->isVisible());
+    QVERIFY(!history->isVisible());  // nothing archived yet
+
+    archiveAs(QStringLiteral("Montag"));
+    QTRY_VERIFY(window_->snapshot()->course.comparison && window_->loader()->idle());
+    QTRY_VERIFY(history->isVisible());
+    QTRY_COMPARE(historyCourses(), (QStringList{"Montag", "dieser Kurs (gezeigt)"}));
+    // This course's point is its row's figure.
+    using C = course::ItemAnalysis::ColumnIndex;
+    const TableCells& cells = window_->snapshot()->items;
+    const std::size_t row = kReversed - kFirstOptionByte;
+    QStringList facility;
+    for (QAbstractSeries* series : history->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (line && line->name() == QStringLiteral("Übereinstimmung")) {
+            for (const QPointF& point : line->points())
+                facility << QString::fromStdString(germanPercent(point.y()));
+        }
+    }
+    QCOMPARE(facility, QStringList(2, cells.text(row, C::kFacility)));
+    QVERIFY(history->accessibleDescription().contains(QStringLiteral("alle Kurse zusammen")));
+    auto* details = window_->findChild<OptionDetails*>(QStringLiteral("optionDetails"));
+    QVERIFY(details->text()->text().contains(QStringLiteral("in jedem Kurs des Archivs")));
+
+    // The key doubted in the pool of both: words, colour and bold text.
+    QCOMPARE(cells.text(row, C::kNotes), QStringLiteral("Schlüssel prüfen (auch im Archiv)"));
+    auto* items = table("items");
+    const QAbstractItemModel* model
+        = qobject_cast<const QSortFilterProxyModel*>(items->model())->sourceModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex notes = model->index(r, C::kNotes);
+        const QString text = notes.data().toString();
+        if (!text.startsWith(QStringLiteral("Schlüssel prüfen")))
+            continue;
+        const bool inArchive = text.contains(QStringLiteral("(auch im Archiv)"));
+        QCOMPARE(notes.data(Qt::BackgroundRole).value<QColor>(),
+            inArchive ? QColor(240, 150, 150) : QColor(255, 214, 214));
+        QCOMPARE(notes.data(Qt::FontRole).value<QFont>().bold(), inArchive);
+        QCOMPARE(
+            notes.data(Qt::ToolTipRole).toString().contains(QStringLiteral("\nauch im Archiv: ")),
+            inArchive);
+    }
+    QCOMPARE(model->index(int(row), C::kOption).data(Qt::FontRole).value<QFont>().bold(), true);
+
+    // Stored under the folder's own name as well: that course is the one marked.
+    archiveAs(QStringLiteral("kurs"));
+    QTRY_COMPARE(historyCourses(), (QStringList{"Montag", "kurs (gezeigt)"}));
+}
+
+// A course compares with the other courses of the archive, never with its own earlier
+// storing, also when the archive was read before the folder.
+void CourseArchiveTest::folderIsComparedWithOtherCoursesOnly()
+{
+    const QString target = place_->filePath(QStringLiteral("archiv.sqlite"));
+    openWindow(target, 12);
+    archiveAs(QStringLiteral("kurs"));  // the folder's own name
+    window_->close();
+
+    openReversedCourse(target);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->snapshot()->course.comparison, 5000);
+    QTest::qWait(100);
+    QVERIFY(window_->loader()->idle());
+    QVERIFY(!window_->snapshot()->course.comparison);
+    const QAbstractItemModel* blocks = table("blocks")->model();
+    QCOMPARE(blocks->headerData(blocks->columnCount() - 1, Qt::Horizontal).toString(),
+        QStringLiteral("Messfehler (Punkte)"));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    window_->showOption(kReversed);
+    QTRY_VERIFY(window_->findChild<QChartView*>(QStringLiteral("trace"))->isVisible());
+    QVERIFY(!window_->findChild<QChartView*>(QStringLiteral("optionHistory"))->isVisible());
 }
 
 }  // namespace

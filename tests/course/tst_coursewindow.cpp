@@ -1,6 +1,7 @@
 // The course window on the offscreen platform with a real course folder: its three tables
 // against the real quendral-batch on the same folder, live changes through the folder
-// watch, a participant's review window, the notes, the item map, and loads cancelled
+// watch, a participant's review window, the notes with their reasons, the chosen option's
+// trace, the item map, the tables' and charts' accessible names, and loads cancelled
 // half-way.
 
 #include "CourseTestSupport.h"
@@ -10,17 +11,23 @@
 #include "AnswerRecords.h"
 #include "Application.h"
 #include "BlockScore.h"
+#include "BlockTable.h"
 #include "CourseCharts.h"
+#include "CourseListTable.h"
 #include "CourseLoader.h"
 #include "CourseTableModel.h"
 #include "CourseWindow.h"
+#include "GermanNumbers.h"
 #include "ItemAnalysis.h"
 #include "ItemMapView.h"
+#include "OptionDetails.h"
 #include "ResultsTable.h"
 #include "ReviewWindow.h"
+#include "Threshold.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +36,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +62,7 @@
 #include <QUrl>
 
 #include <clocale>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -175,6 +184,12 @@ private slots:
     void reviewWindowShowsTheParticipantAndWritesNothing();
     void participantWithoutWorkedBlocks();
     void notesAreMarkedByColourAndText();
+    void headersAndNotesTellWhatTheyMean_data();
+    void headersAndNotesTellWhatTheyMean();
+    void chosenOptionShowsItsTraceAndReasons_data();
+    void chosenOptionShowsItsTraceAndReasons();
+    void liveChangeRedrawsTheChosenOptionOnce();
+    void everyTableAndChartHasAnAccessibleName();
     void itemMapPointShowsAndSelectsItsOption();
     void cancelledLoadLeavesTheWindowConsistent_data();
     void cancelledLoadLeavesTheWindowConsistent();
@@ -492,6 +507,224 @@ void CourseWindowTest::notesAreMarkedByColourAndText()
     QTRY_COMPARE(items->model()->rowCount(), 348);
 }
 
+void CourseWindowTest::headersAndNotesTellWhatTheyMean_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("Teilnehmer") << "participants";
+    QTest::newRow("Bloecke") << "blocks";
+    QTest::newRow("Fragen") << "items";
+    QTest::newRow("Archiv") << "archiveCourses";
+}
+
+// Every column's header says what the column means, as the CSV tables' columns describe
+// it; a note's cell gives the reason of each of its notes.
+void CourseWindowTest::headersAndNotesTellWhatTheyMean()
+{
+    QFETCH(QString, view);
+    openFixture();
+    const course::Course& course = window_->snapshot()->course;
+    const course::ResultsTable results(course, course::kDefaultThreshold);
+    const course::BlockTable blocks(course.statistics);
+    const course::ItemAnalysis items(course.statistics);
+    const std::vector<archive::CourseSummary> none;
+    const archive::CourseListTable archived(none);
+    const course::Table* table = &items;
+    if (view == QLatin1String("participants"))
+        table = &results;
+    else if (view == QLatin1String("blocks"))
+        table = &blocks;
+    else if (view == QLatin1String("archiveCourses"))
+        table = &archived;
+    std::map<QString, QString> descriptions;
+    for (const course::Column& column : table->columns())
+        descriptions[QString::fromUtf8(column.title)] = QString::fromUtf8(column.description);
+
+    auto* shown = child<QTableView>(*window_, view.toLatin1().constData());
+    const QAbstractItemModel* model = shown->model();
+    QTRY_VERIFY(model->columnCount() > 0);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const QString tip = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QVERIFY2(descriptions.count(title) == 1, qPrintable(title));
+        QVERIFY2(!tip.isEmpty(), qPrintable(title));
+        QCOMPARE(tip, descriptions[title]);
+    }
+    if (view != QLatin1String("items"))
+        return;
+
+    // Each note's reason under the cell's text, in the order the cell names them.
+    using C = course::ItemAnalysis::ColumnIndex;
+    int withNotes = 0;
+    for (std::size_t row = 0; row < kOptionCount; ++row) {
+        const OptionStatistics& option = course.statistics.options[row];
+        QStringList expected{window_->snapshot()->items.text(row, C::kNotes)};
+        for (const OptionNote note : kOptionNotes) {
+            if (option.notes & note)
+                expected << QString::fromUtf8(noteName(note)) + QStringLiteral(": ")
+                        + QString::fromStdString(noteReason(note, option));
+        }
+        const QModelIndex source
+            = qobject_cast<const QSortFilterProxyModel*>(model)->sourceModel()->index(
+                int(row), C::kNotes);
+        QCOMPARE(source.data(Qt::ToolTipRole).toString(), expected.join(QLatin1Char('\n')));
+        withNotes += option.notes != 0;
+    }
+    QVERIFY(withNotes > 0);
+    const QString reversed = qobject_cast<const QSortFilterProxyModel*>(model)
+                                 ->sourceModel()
+                                 ->index(int(kReversed - kFirstOptionByte), C::kNotes)
+                                 .data(Qt::ToolTipRole)
+                                 .toString();
+    QVERIFY2(reversed.contains(QStringLiteral("\nSchlüssel prüfen: Trennschärfe −")),
+        qPrintable(reversed));
+}
+
+void CourseWindowTest::chosenOptionShowsItsTraceAndReasons_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::newRow("6.1c-reversed") << int(kReversed);
+    QTest::newRow("6.1a") << 381;
+    QTest::newRow("1.1a") << 41;
+    QTest::newRow("1.10d") << 41 + 39;
+    QTest::newRow("3.1b-nobody-worked") << 229 + 1;
+}
+
+// The option chosen in "Fragen" shows its question's four traces, itself thick, with the
+// table's own figures in the groups unten, Mitte and oben, and the reasons of its notes;
+// nothing chosen shows a hint.
+void CourseWindowTest::chosenOptionShowsItsTraceAndReasons()
+{
+    QFETCH(int, offset);
+    openFixture();
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    auto* details = child<OptionDetails>(*window_, "optionDetails");
+    auto* trace = child<QChartView>(*window_, "trace");
+    QTRY_VERIFY(details->text()->text().startsWith(QStringLiteral("Eine Zeile wählen")));
+    QVERIFY(!trace->isVisible());
+
+    window_->showOption(std::size_t(offset));
+    QTRY_VERIFY(trace->isVisible());
+    QVERIFY(!child<QChartView>(*window_, "optionHistory")->isVisible());  // no archive
+    const OptionPlace place = optionPlace(std::size_t(offset));
+    QCOMPARE(trace->chart()->title(),
+        QStringLiteral("Frage %1.%2: angekreuzt nach Punkten im Block")
+            .arg(place.block)
+            .arg(place.question));
+    const QList<QAbstractSeries*> series = trace->chart()->series();
+    QCOMPARE(series.size(), 4);
+    using C = course::ItemAnalysis::ColumnIndex;
+    const TableCells& cells = window_->snapshot()->items;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::size_t first = std::size_t(offset - place.option);
+    for (int i = 0; i < 4; ++i) {
+        auto* line = qobject_cast<QLineSeries*>(series[i]);
+        QVERIFY(line);
+        QCOMPARE(line->pen().widthF() > 2.0, i == place.option);
+        // unten, Mitte, oben from left to right, as the table has them.
+        const std::size_t row = first + std::size_t(i) - kFirstOptionByte;
+        QStringList shown;
+        for (const QPointF& point : line->points())
+            shown << QString::fromStdString(germanPercent(point.y()));
+        QStringList table;
+        for (const std::size_t column : {C::kTickedLower, C::kTickedMiddle, C::kTickedUpper}) {
+            if (!cells.text(row, column).isEmpty())
+                table << cells.text(row, column);
+        }
+        QCOMPARE(shown, table);
+    }
+    const bool worked = place.block != 3;
+    QCOMPARE(trace->accessibleDescription().contains(QStringLiteral("keine Gruppen")), !worked);
+    QVERIFY(trace->accessibleDescription().contains(QStringLiteral("a (")));
+
+    const QString text = details->text()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("<p><b>%1</b>")
+                                 .arg(QString::fromStdString(optionLabel(std::size_t(offset))))),
+        qPrintable(text));
+    const unsigned notes = window_->snapshot()->course.statistics.option(std::size_t(offset)).notes;
+    QCOMPARE(text.contains(QStringLiteral("Hinweis:")), notes != 0);
+    for (const OptionNote note : kOptionNotes)
+        QCOMPARE(text.contains(QString::fromUtf8(noteName(note)) + QStringLiteral(": ")),
+            (notes & note) != 0);
+    QCOMPARE(offset == int(kReversed), (notes & kNoteCheckKey) != 0);
+
+    child<QTableView>(*window_, "items")->clearSelection();
+    QTRY_VERIFY(!trace->isVisible());
+    QVERIFY(details->text()->text().startsWith(QStringLiteral("Eine Zeile wählen")));
+}
+
+// A live change draws the chosen option's details once per course loaded, not once for the
+// table's reset and again for its restored selection; a hidden tab draws nothing until shown.
+void CourseWindowTest::liveChangeRedrawsTheChosenOptionOnce()
+{
+    openFixture();
+    auto* tabs = child<QTabWidget>(*window_, "tabs");
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    auto* details = child<OptionDetails>(*window_, "optionDetails");
+    auto* trace = child<QChartView>(*window_, "trace");
+    window_->showOption(kReversed);
+    QTRY_VERIFY(trace->isVisible());
+    QTest::qWait(50);
+    int loads = 0;
+    connect(window_->loader(), &CourseLoader::loaded, this, [&] { ++loads; });
+    const int before = details->drawings();
+    const QChart* chart = trace->chart();
+
+    course_->write(QStringLiteral("participant98.dat"), sampleParticipant());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 2));
+    QTRY_VERIFY(details->drawings() > before);
+    QTest::qWait(50);
+    QVERIFY2(details->drawings() - before <= loads,
+        qPrintable(QStringLiteral("%1 drawings for %2 loads")
+                       .arg(details->drawings() - before)
+                       .arg(loads)));
+    QVERIFY(trace->isVisible());
+    QVERIFY(trace->chart() != chart);  // the new course's figures
+    QVERIFY(trace->chart()->title().startsWith(QStringLiteral("Frage 6.1:")));
+
+    tabs->setCurrentIndex(0);
+    const int hidden = details->drawings();
+    course_->write(QStringLiteral("participant99.dat"), sampleParticipant());
+    QVERIFY(waitForCourse(*window_, course_->path(), kParticipants + 3));
+    QTest::qWait(50);
+    QCOMPARE(details->drawings(), hidden);
+    tabs->setCurrentIndex(2);
+    QTRY_COMPARE(details->drawings(), hidden + 1);
+    QTest::qWait(50);
+    QCOMPARE(details->drawings(), hidden + 1);
+}
+
+// A screen reader names every table and chart of the window, each by a name of its own.
+void CourseWindowTest::everyTableAndChartHasAnAccessibleName()
+{
+    openFixture();
+    auto* tabs = child<QTabWidget>(*window_, "tabs");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    window_->showOption(kReversed);
+    QTRY_VERIFY(child<QChartView>(*window_, "trace")->isVisible());
+    QList<QWidget*> views;
+    for (QAbstractItemView* view : window_->findChildren<QAbstractItemView*>()) {
+        // A table's header is part of it; a combo box's or completer's list is a popup.
+        if (!qobject_cast<QHeaderView*>(view) && view->window() == window_.get())
+            views << view;
+    }
+    for (QChartView* view : window_->findChildren<QChartView*>())
+        views << view;
+    QVERIFY(views.size() >= 8);
+    QStringList names;
+    for (const QWidget* view : views) {
+        QVERIFY2(!view->accessibleName().isEmpty(),
+            qPrintable(QStringLiteral("%1 \"%2\" has no accessible name")
+                           .arg(QString::fromLatin1(view->metaObject()->className()),
+                               view->objectName())));
+        names << view->accessibleName();
+    }
+    names.sort();
+    QCOMPARE(names.removeDuplicates(), 0);
+}
+
 void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
 {
     openFixture();
@@ -518,6 +751,8 @@ void CourseWindowTest::itemMapPointShowsAndSelectsItsOption()
     QVERIFY2(tip.startsWith(QStringLiteral("6.1c: 1. Beschreiben Sie einen modernen "
                                            "DV-Arbeitsplatz einer Projektleitung – ")),
         qPrintable(tip));
+    // With its note and the reason for it.
+    QVERIFY2(tip.contains(QStringLiteral("\nSchlüssel prüfen: Trennschärfe −")), qPrintable(tip));
 
     QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(tabs->currentIndex(), 2);
