@@ -595,7 +595,7 @@ void CourseWindow::printReport()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    const report::ReportSettings settings{threshold_};
+    const report::ReportSettings settings{threshold_, folderName(snapshot_->folder)};
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     // Printed into a file, the report is a PDF like any other output: written as a whole
@@ -639,7 +639,7 @@ void CourseWindow::savePdf()
 
     // Qt Charts draws on the window's thread only: the charts first, as pictures; the pages
     // and the file then on the worker.
-    const report::ReportSettings settings{threshold_};
+    const report::ReportSettings settings{threshold_, folderName(snapshot_->folder)};
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
