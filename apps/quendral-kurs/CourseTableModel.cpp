@@ -13,6 +13,8 @@ const QColor kNoteBackground(255, 241, 196);
 
 }  // namespace
 
+const QColor CourseTableModel::kBelowThresholdBackground(255, 222, 173);
+
 void CourseTableModel::setCells(std::shared_ptr<const TableCells> cells)
 {
     beginResetModel();
@@ -37,6 +39,7 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
     const auto row = std::size_t(index.row());
     const auto column = std::size_t(index.column());
     const unsigned notes = row < cells_->notes.size() ? cells_->notes[row] : 0u;
+    const bool marked = row < cells_->marked.size() && cells_->marked[row];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -49,10 +52,12 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (notes != 0)
             return (notes & kNoteCheckKey) ? kCheckKeyBackground : kNoteBackground;
+        if (marked)
+            return kBelowThresholdBackground;
         return {};
     case Qt::ForegroundRole:
         // Dark text on the light marks, whatever the colour scheme.
-        if (notes != 0)
+        if (notes != 0 || marked)
             return QColor(Qt::black);
         return {};
     default:

@@ -88,6 +88,28 @@ QString chosenPath(QFileDialog& dialog)
     return dialog.selectedFiles().first();
 }
 
+// A folder to save into, asked for with "Speichern"; empty when none was chosen.
+QString chosenFolder(
+    QWidget* parent, const QString& name, const QString& caption, const QString& folder)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(parent, name, caption, folder));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
+    return chosenPath(*dialog);
+}
+
+// Asks whether the files of `question` are to be replaced; "Nicht ersetzen" is the default.
+bool replaceAllowed(QWidget* parent, const QString& question)
+{
+    QMessageBox box(
+        QMessageBox::Question, kCourseTitle, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ersetzen"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nicht ersetzen"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
 
 QString saveProblem(const course::SaveResult& saved, const QString& what, const QString& path)
@@ -149,8 +171,7 @@ CourseWindow::CourseWindow(QWidget* parent)
       blocks_(new BlocksTab),
       items_(new ItemsTab),
       itemMap_(new ItemMapTab),
-      archiveTab_(new ArchiveTab),
-      threshold_(course::kDefaultThreshold)
+      archiveTab_(new ArchiveTab)
 {
     setObjectName(QStringLiteral("CourseWindow"));
     setWindowTitle(kCourseTitle);
@@ -171,6 +192,8 @@ CourseWindow::CourseWindow(QWidget* parent)
     connect(
         participants_, &ParticipantsTab::reviewRequested, this, &CourseWindow::reviewParticipant);
     connect(itemMap_, &ItemMapTab::optionClicked, this, &CourseWindow::showOption);
+    connect(
+        participants_, &ParticipantsTab::thresholdChanged, loader_, &CourseLoader::setThreshold);
 
     createActions();
     createStatusBar();
@@ -215,6 +238,10 @@ void CourseWindow::readSettings()
         !geometry.isEmpty())
         restoreGeometry(geometry);
     lastFolder_ = stored.value(QStringLiteral("ordner")).toString();
+    bool isNumber = false;
+    const double threshold = stored.value(QStringLiteral("schwelle")).toDouble(&isNumber);
+    if (isNumber && threshold >= 0 && threshold <= 100)
+        participants_->setThreshold(threshold);
     saveFolder_ = stored.value(QStringLiteral("speicherordner")).toString();
     if (const QString target = stored.value(QStringLiteral("archiv")).toString();
         !target.isEmpty()) {
@@ -230,6 +257,7 @@ void CourseWindow::writeSettings() const
     QSettings stored = settings();
     stored.setValue(QStringLiteral("fenster"), saveGeometry());
     stored.setValue(QStringLiteral("ordner"), lastFolder_);
+    stored.setValue(QStringLiteral("schwelle"), threshold());
     stored.setValue(QStringLiteral("speicherordner"), saveFolder_);
     // The archive's name as it can be given again: never a password.
     stored.setValue(QStringLiteral("archiv"), QString::fromStdString(archive_->target()));
@@ -378,7 +406,7 @@ void CourseWindow::showArchived(const std::vector<std::string>& names)
     }
     showingArchive_ = true;
     archiveTab_->setShowingArchive(true, folderSnapshot_ != nullptr);
-    archive_->pool(names);
+    archive_->pool(names, threshold());
 }
 
 void CourseWindow::backToFolder()
@@ -395,6 +423,9 @@ void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
     snapshot_ = std::move(snapshot);
     if (!showingArchive_)
         lastFolder_ = snapshot_->folder;
+    if (newFolder)
+        participants_->setCourseName(
+            showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder));
     participants_->showSnapshot(snapshot_, newFolder);
     blocks_->showSnapshot(snapshot_);
     items_->showSnapshot(snapshot_, newFolder);
@@ -536,7 +567,7 @@ void CourseWindow::archiveCourse()
     dialog.setLabelText(QStringLiteral("Kurs unter diesem Namen im Archiv „%1“ speichern "
                                        "(ein Kurs gleichen Namens wird ersetzt):")
                             .arg(QString::fromStdString(archive_->target())));
-    dialog.setTextValue(folderName(snapshot_->folder));
+    dialog.setTextValue(courseName());
     dialog.setOkButtonText(QStringLiteral("&Archivieren"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
@@ -595,7 +626,7 @@ void CourseWindow::printReport()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    const report::ReportSettings settings{threshold_, folderName(snapshot_->folder)};
+    const report::ReportSettings settings = reportSettings();
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     // Printed into a file, the report is a PDF like any other output: written as a whole
@@ -639,23 +670,37 @@ void CourseWindow::savePdf()
 
     // Qt Charts draws on the window's thread only: the charts first, as pictures; the pages
     // and the file then on the worker.
-    const report::ReportSettings settings{threshold_, folderName(snapshot_->folder)};
+    const report::ReportSettings settings = reportSettings();
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
     output_->start(reportPdfWork(snapshot_, charts, settings, path));
 }
 
+double CourseWindow::threshold() const
+{
+    return participants_->threshold();
+}
+
+QString CourseWindow::courseName() const
+{
+    const QString name = participants_->courseName();
+    if (!name.isEmpty() || !snapshot_)
+        return name;
+    return showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder);
+}
+
+report::ReportSettings CourseWindow::reportSettings() const
+{
+    return {threshold(), courseName(), participants_->sortedRows()};
+}
+
 void CourseWindow::saveTables()
 {
     if (!snapshot_ || output_->busy())
         return;
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("TablesDialog"),
-        QStringLiteral("Tabellen als CSV speichern"), saveFolder()));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
-    const QString folder = chosenPath(*dialog);
+    const QString folder = chosenFolder(this, QStringLiteral("TablesDialog"),
+        QStringLiteral("Tabellen als CSV speichern"), saveFolder());
     if (folder.isEmpty())
         return;
     rememberSaveFolder(folder);
@@ -665,21 +710,17 @@ void CourseWindow::saveTables()
         if (output.table && QFileInfo::exists(QDir(folder).filePath(output.fileName)))
             existing.push_back(output.fileName);
     }
-    if (!existing.empty()) {
-        QMessageBox box(QMessageBox::Question, kCourseTitle,
+    if (!existing.empty()
+        && !replaceAllowed(this,
             QStringLiteral("Im Ordner „%1“ gibt es schon %2. Ersetzen?")
-                .arg(folder, QString::fromStdString(germanList(existing))),
-            QMessageBox::Yes | QMessageBox::No, this);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ersetzen"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nicht ersetzen"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes)
-            return;
-    }
+                .arg(folder, QString::fromStdString(germanList(existing)))))
+        return;
     outputStarted(QStringLiteral("Tabellen gespeichert in %1").arg(folder));
-    output_->start([snapshot = snapshot_, folder](
+    // The results table as the window shows it, with what lies below the threshold.
+    const course::OutputSettings settings{threshold(), courseName().toStdString()};
+    output_->start([snapshot = snapshot_, folder, settings](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
-        const auto tables = course::courseTables(snapshot->course);
+        const auto tables = course::courseTables(snapshot->course, settings);
         if (!progress(0, tables.size()))
             return std::nullopt;
         QStringList problems;

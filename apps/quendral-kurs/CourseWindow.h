@@ -6,6 +6,7 @@
 // worked, for viewing only. The course report and the tables are saved as quendral-batch
 // writes them, off the window's thread.
 
+#include "CoursePdf.h"
 #include "CourseSnapshot.h"
 #include "ProgressPanel.h"
 
@@ -67,6 +68,10 @@ public:
     void showOption(std::size_t offset);
 
     void printReport();
+    // "Schwelle" as the participants' tab sets it: what it marks, the report's threshold.
+    double threshold() const;
+    // The course's name as the user set it, else the folder's.
+    QString courseName() const;
     // Stores the course shown in the archive under a name the user confirms.
     void archiveCourse();
     // Asks for another archive: an SQLite file or a PostgreSQL server's address.
@@ -98,6 +103,8 @@ private:
     void loadingChanged(bool busy);
     void loadCancelled(const QString& folder, bool newFolder);
     void outputStarted(const QString& doneMessage);
+    // What the report is asked to be: the threshold, the course's name, the window's order.
+    report::ReportSettings reportSettings() const;
     void outputFinished(const QString& problem);
     void cancel(ProgressPanel::Job job);
     void updateSummary();
@@ -113,7 +120,6 @@ private:
     bool showingArchive_ = false;
     bool archiveChanged_ = false;  // the output that runs stores into the archive
     QString outputDoneMessage_;
-    double threshold_;  // "Schwelle", in per cent
     QString lastFolder_;  // opened last, in this run or an earlier one
     QString saveFolder_;  // saved into last
 

@@ -21,6 +21,9 @@ struct TableCells {
     std::vector<QString> texts;  // row by row
     std::vector<double> values;  // alongside `texts`: what the cell sorts by
     std::vector<unsigned> notes;  // per row, where the table marks rows (an option's notes)
+    // Per row, where the table marks rows that need attention (a participant below the
+    // threshold); the row's own text says why.
+    std::vector<bool> marked;
     // Per row, what identifies it across loads (a participant's file); none: the row number.
     std::vector<QString> rowKeys;
 

@@ -220,8 +220,10 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
 
     const QString batch = out_->filePath(QStringLiteral("batch"));
     QVERIFY(QDir().mkpath(batch));
-    const BatchRun run = runBatch({QStringLiteral("-o"), batch + QStringLiteral("/e.csv"),
-        QStringLiteral("--items"), batch + QStringLiteral("/i.csv"), QStringLiteral("--blocks"),
+    // The window's results table marks by its threshold, the usual one on a first run.
+    const BatchRun run = runBatch({QStringLiteral("--schwelle"), QStringLiteral("60"),
+        QStringLiteral("-o"), batch + QStringLiteral("/e.csv"), QStringLiteral("--items"),
+        batch + QStringLiteral("/i.csv"), QStringLiteral("--blocks"),
         batch + QStringLiteral("/b.csv"), course_->path()});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readAll(folder + QStringLiteral("/ergebnis.csv")),
