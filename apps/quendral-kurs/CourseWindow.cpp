@@ -19,6 +19,7 @@
 #include "PdfPages.h"
 #include "PlainText.h"
 #include "ReviewWindow.h"
+#include "SheetFolder.h"
 #include "Threshold.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -194,6 +196,7 @@ CourseWindow::CourseWindow(QWidget* parent)
     connect(itemMap_, &ItemMapTab::optionClicked, this, &CourseWindow::showOption);
     connect(
         participants_, &ParticipantsTab::thresholdChanged, loader_, &CourseLoader::setThreshold);
+    connect(participants_, &ParticipantsTab::selectionChanged, this, &CourseWindow::updateActions);
 
     createActions();
     createStatusBar();
@@ -298,6 +301,13 @@ void CourseWindow::createActions()
     csvAction_ = file->addAction(
         QStringLiteral("&Tabellen als CSV speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
+    file->addSeparator();
+    printSheetsAction_ = file->addAction(
+        QStringLiteral("&Rückmeldebogen drucken…"), this, &CourseWindow::printSheets);
+    saveSheetsAction_ = file->addAction(
+        QStringLiteral("Rückmeldebögen s&peichern…"), this, &CourseWindow::saveSheets);
+    for (QAction* sheets : {printSheetsAction_, saveSheetsAction_})
+        sheets->setStatusTip(QStringLiteral("Für die ausgewählten Teilnehmer"));
     file->addSeparator();
     archiveAction_
         = file->addAction(QStringLiteral("Kurs &archivieren…"), this, &CourseWindow::archiveCourse);
@@ -460,6 +470,9 @@ void CourseWindow::updateActions()
     printAction_->setEnabled(shown && !output_->busy());
     pdfAction_->setEnabled(shown && !output_->busy());
     csvAction_->setEnabled(shown && !output_->busy());
+    const bool chosen = shown && participants_->view()->selectionModel()->hasSelection();
+    printSheetsAction_->setEnabled(chosen && !output_->busy());
+    saveSheetsAction_->setEnabled(chosen && !output_->busy());
     archiveAction_->setEnabled(shown && !showingArchive_ && !output_->busy());
     cancelAction_->setEnabled(loader_->busy() || output_->busy());
 }
@@ -489,10 +502,10 @@ void CourseWindow::cancel(ProgressPanel::Job job)
         loader_->cancel();
 }
 
-void CourseWindow::outputStarted(const QString& doneMessage)
+void CourseWindow::outputStarted(const QString& doneMessage, const QString& progressFormat)
 {
     outputDoneMessage_ = doneMessage;
-    progress_->start(ProgressPanel::Job::Report);
+    progress_->start(ProgressPanel::Job::Report, progressFormat);
     updateActions();
 }
 
@@ -693,6 +706,126 @@ QString CourseWindow::courseName() const
 report::ReportSettings CourseWindow::reportSettings() const
 {
     return {threshold(), courseName(), participants_->sortedRows()};
+}
+
+SheetJob CourseWindow::sheetJob(const std::vector<std::size_t>& rows) const
+{
+    // Qt Charts draws on the window's thread only: the chart's frame now, the sheets later.
+    return {snapshot_, std::make_shared<const report::SheetChart>(report::drawSheetChart()),
+        report::sheetParticipants(snapshot_->course, rows), {courseName(), QDate::currentDate()}};
+}
+
+namespace {
+
+QString sheetsCount(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 Rückmeldebogen")
+                      : QStringLiteral("%1 Rückmeldebögen").arg(count);
+}
+
+}  // namespace
+
+void CourseWindow::printSheets()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const std::vector<std::size_t> rows = participants_->selectedRows();
+    if (rows.empty())
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Quendral-Rückmeldebögen"));
+    printer->setPageLayout(report::reportPageLayout());
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("SheetPrintDialog"));
+    dialog.setWindowTitle(sheetsCount(rows.size()) + QStringLiteral(" drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    SheetJob job = sheetJob(rows);
+    const QString progressFormat = QStringLiteral("Bögen %p %");
+    // Printed into a file, the sheets are a PDF like any other output.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QString path = printer->outputFileName();
+        rememberSaveFolder(path);
+        outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert: %1").arg(path),
+            progressFormat);
+        output_->start(sheetsPdfWork(std::move(job), path));
+        return;
+    }
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gedruckt"), progressFormat);
+    output_->start(printSheetsWork(std::move(job), std::move(printer)));
+}
+
+void CourseWindow::saveSheets()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const std::vector<std::size_t> rows = participants_->selectedRows();
+    if (rows.empty())
+        return;
+    QMessageBox choice(QMessageBox::Question, kCourseTitle,
+        QStringLiteral("%1 speichern: je Teilnehmer eine PDF-Datei in einen Ordner, oder alle "
+                       "nacheinander in eine PDF-Datei zum Drucken in einem Zug?")
+            .arg(sheetsCount(rows.size())),
+        QMessageBox::NoButton, this);
+    choice.setObjectName(QStringLiteral("SheetsChoice"));
+    QPushButton* toFolder
+        = choice.addButton(QStringLiteral("In einen &Ordner"), QMessageBox::AcceptRole);
+    QPushButton* toFile
+        = choice.addButton(QStringLiteral("In &eine PDF-Datei"), QMessageBox::AcceptRole);
+    choice.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    choice.setDefaultButton(toFolder);
+    choice.exec();
+    if (choice.clickedButton() == toFolder)
+        saveSheetFolder(rows);
+    else if (choice.clickedButton() == toFile)
+        saveSheetsPdf(rows);
+}
+
+void CourseWindow::saveSheetsPdf(const std::vector<std::size_t>& rows)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("SheetsPdfDialog"),
+        QStringLiteral("Rückmeldebögen als eine PDF-Datei speichern"), saveFolder()));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(
+        QString::fromUtf8(course::courseOutput(course::CourseOutput::Sheets).fileName));
+    const QString path = chosenPath(*dialog);
+    if (path.isEmpty())
+        return;
+    rememberSaveFolder(path);
+    SheetJob job = sheetJob(rows);
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert: %1").arg(path),
+        QStringLiteral("Bögen %p %"));
+    output_->start(sheetsPdfWork(std::move(job), path));
+}
+
+void CourseWindow::saveSheetFolder(const std::vector<std::size_t>& rows)
+{
+    const QString folder = chosenFolder(this, QStringLiteral("SheetFolderDialog"),
+        QStringLiteral("Rückmeldebögen in einen Ordner speichern"), saveFolder());
+    if (folder.isEmpty())
+        return;
+    rememberSaveFolder(folder);
+
+    SheetJob job = sheetJob(rows);
+    std::vector<std::string> names;
+    for (const report::SheetParticipant& participant : job.participants)
+        names.push_back(participant.name.toStdString());
+    const course::SheetFolder target(fileSystemName(folder), names, {});
+    std::size_t existing = 0;
+    for (std::size_t sheet = 0; sheet < target.size(); ++sheet)
+        existing
+            += QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(target.path(sheet))));
+    if (existing > 0
+        && !replaceAllowed(this,
+            QStringLiteral("Im Ordner „%1“ gibt es schon %2 dieser Teilnehmer. Ersetzen?")
+                .arg(folder, sheetsCount(existing))))
+        return;
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert in %1").arg(folder),
+        QStringLiteral("Bögen %p %"));
+    output_->start(sheetFolderWork(std::move(job), folder));
 }
 
 void CourseWindow::saveTables()
