@@ -254,7 +254,7 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
     }
     if (options.listCourses) {
         static const CourseOutputInfo list{
-            CourseOutput::Results, "kurse.csv", "Kursliste", "die", nullptr};
+            CourseOutput::Results, "kurse.csv", "Kursliste", "die", nullptr, nullptr};
         std::string bytes;
         return archive.listing(bytes)
                 && deliver(outFd, errFd, {outputs[0].file, &list}, bytes, FileIdSet{})

@@ -12,6 +12,7 @@
 #include "CoursePdf.h"
 #include "ItemMapTab.h"
 #include "ItemsTab.h"
+#include "ManualWindow.h"
 #include "OsErrorText.h"
 #include "OutputJob.h"
 #include "ParticipantsTab.h"
@@ -196,6 +197,11 @@ CourseWindow::CourseWindow(QWidget* parent)
     connect(itemMap_, &ItemMapTab::optionClicked, this, &CourseWindow::showOption);
     connect(
         participants_, &ParticipantsTab::thresholdChanged, loader_, &CourseLoader::setThreshold);
+    // The distribution of Gesamt % draws the threshold in.
+    connect(participants_, &ParticipantsTab::thresholdChanged, this, [this](double threshold) {
+        if (snapshot_)
+            blocks_->showSnapshot(snapshot_, threshold);
+    });
     connect(participants_, &ParticipantsTab::selectionChanged, this, &CourseWindow::updateActions);
 
     createActions();
@@ -298,8 +304,8 @@ void CourseWindow::createActions()
     pdfAction_ = file->addAction(
         QStringLiteral("&Kursbericht als PDF speichern…"), this, &CourseWindow::savePdf);
     pdfAction_->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    csvAction_ = file->addAction(
-        QStringLiteral("&Tabellen als CSV speichern…"), this, &CourseWindow::saveTables);
+    csvAction_
+        = file->addAction(QStringLiteral("&Tabellen speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
     file->addSeparator();
     printSheetsAction_ = file->addAction(
@@ -316,6 +322,23 @@ void CourseWindow::createActions()
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+    // Alt+H is "nur Hinweise" of "Fragen".
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Hi&lfe"));
+    QAction* manual = help->addAction(QStringLiteral("&Handbuch"), this, &CourseWindow::showManual);
+    manual->setShortcut(QKeySequence::HelpContents);
+    addAction(manual);
+    help->addAction(QStringLiteral("Ü&ber Quendral Kursauswertung"), this, [this] {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Über Quendral Kursauswertung"),
+            QStringLiteral("<b>Quendral Kursauswertung</b> %1<br><br>Wertet die "
+                           "Antwortdateien eines Kurses zum Quendral-Fragebogen des "
+                           "Projektmanagements aus: wer Hilfe braucht, welcher Schlüssel "
+                           "zu prüfen ist und was die Zahlen bedeuten. Antwortdateien werden "
+                           "nur gelesen, nie geschrieben.")
+                .arg(QStringLiteral(QUENDRAL_VERSION)),
+            QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("about"));
+        box.exec();
+    });
     for (QAction* action :
         {openAction_, reloadAction_, cancelAction_, printAction_, pdfAction_, csvAction_})
         addAction(action);
@@ -437,7 +460,7 @@ void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
         participants_->setCourseName(
             showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder));
     participants_->showSnapshot(snapshot_, newFolder);
-    blocks_->showSnapshot(snapshot_);
+    blocks_->showSnapshot(snapshot_, threshold());
     items_->showSnapshot(snapshot_, newFolder);
     itemMap_->showSnapshot(snapshot_);
     setWindowTitle(kCourseTitle + QStringLiteral(" – ")
@@ -703,6 +726,12 @@ QString CourseWindow::courseName() const
     return showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder);
 }
 
+// The tables as the window shows them: the results table with what lies below the threshold.
+course::OutputSettings CourseWindow::outputSettings() const
+{
+    return {threshold(), courseName().toStdString()};
+}
+
 report::ReportSettings CourseWindow::reportSettings() const
 {
     return {threshold(), courseName(), participants_->sortedRows()};
@@ -828,7 +857,66 @@ void CourseWindow::saveSheetFolder(const std::vector<std::size_t>& rows)
     output_->start(sheetFolderWork(std::move(job), folder));
 }
 
+void CourseWindow::showManual()
+{
+    if (!manual_)
+        manual_ = new ManualWindow(this);
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
+}
+
 void CourseWindow::saveTables()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    QMessageBox box(QMessageBox::Question, kCourseTitle,
+        QStringLiteral("Die drei Tabellen als eine Arbeitsmappe (Teilnehmer, Fragen, Blöcke) "
+                       "oder als CSV-Dateien in einen Ordner speichern?"),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("tablesChoice"));
+    QPushButton* workbook = box.addButton(QStringLiteral("&Arbeitsmappe"), QMessageBox::AcceptRole);
+    QPushButton* csv = box.addButton(QStringLiteral("&CSV-Dateien"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(workbook);
+    box.exec();
+    if (box.clickedButton() == workbook)
+        saveWorkbook();
+    else if (box.clickedButton() == csv)
+        saveCsvTables();
+}
+
+void CourseWindow::saveWorkbook()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const course::CourseOutputInfo& output = course::courseOutput(course::CourseOutput::Workbook);
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("WorkbookDialog"),
+        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder()));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("Arbeitsmappen (*.xlsx)"));
+    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog->selectFile(QString::fromUtf8(output.fileName));
+    const QString path = chosenPath(*dialog);
+    if (path.isEmpty())
+        return;
+    rememberSaveFolder(path);
+    outputStarted(QStringLiteral("Arbeitsmappe gespeichert: %1").arg(path));
+    output_->start([snapshot = snapshot_, path, settings = outputSettings()](
+                       const OutputJob::Progress& progress) -> std::optional<QString> {
+        const course::WorkbookBytes made = course::courseWorkbook(snapshot->course, settings);
+        if (!progress(1, 1))
+            return std::nullopt;
+        if (!made.ok())
+            return QStringLiteral("Die Arbeitsmappe lässt sich nicht erstellen (%1).")
+                .arg(QString::fromStdString(made.problem));
+        return saveProblem(
+            course::saveCourseFile(fileSystemName(path), made.bytes, snapshot->course),
+            QStringLiteral("Die Arbeitsmappe"), path);
+    });
+}
+
+void CourseWindow::saveCsvTables()
 {
     if (!snapshot_ || output_->busy())
         return;
@@ -849,9 +937,7 @@ void CourseWindow::saveTables()
                 .arg(folder, QString::fromStdString(germanList(existing)))))
         return;
     outputStarted(QStringLiteral("Tabellen gespeichert in %1").arg(folder));
-    // The results table as the window shows it, with what lies below the threshold.
-    const course::OutputSettings settings{threshold(), courseName().toStdString()};
-    output_->start([snapshot = snapshot_, folder, settings](
+    output_->start([snapshot = snapshot_, folder, settings = outputSettings()](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
         const auto tables = course::courseTables(snapshot->course, settings);
         if (!progress(0, tables.size()))

@@ -6,6 +6,7 @@
 // worked, for viewing only. The course report, the tables and the participants' feedback
 // sheets are saved (or printed) as quendral-batch writes them, off the window's thread.
 
+#include "CourseOutputs.h"
 #include "CoursePdf.h"
 #include "CourseSnapshot.h"
 #include "ProgressPanel.h"
@@ -35,6 +36,7 @@ class BlocksTab;
 class CourseLoader;
 class ItemMapTab;
 class ItemsTab;
+class ManualWindow;
 class OutputJob;
 class ParticipantsTab;
 
@@ -77,12 +79,17 @@ public:
     double threshold() const;
     // The course's name as the user set it, else the folder's.
     QString courseName() const;
+    // The manual (F1), beside the window.
+    void showManual();
     // Stores the course shown in the archive under a name the user confirms.
     void archiveCourse();
     // Asks for another archive: an SQLite file or a PostgreSQL server's address.
     void chooseArchive();
     void savePdf();
+    // Asks whether the tables go into CSV files or one workbook, then saves them.
     void saveTables();
+    void saveCsvTables();
+    void saveWorkbook();
 
     // How long a load runs before its progress is shown.
     static constexpr int kProgressDelayMs = ProgressPanel::kDelayMs;
@@ -110,6 +117,7 @@ private:
     void outputStarted(const QString& doneMessage, const QString& progressFormat = {});
     // What the report is asked to be: the threshold, the course's name, the window's order.
     report::ReportSettings reportSettings() const;
+    course::OutputSettings outputSettings() const;
     // The sheets of the participants in course rows `rows`, their chart drawn now.
     SheetJob sheetJob(const std::vector<std::size_t>& rows) const;
     void saveSheetsPdf(const std::vector<std::size_t>& rows);
@@ -138,6 +146,7 @@ private:
     ItemsTab* items_;
     ItemMapTab* itemMap_;
     ArchiveTab* archiveTab_;
+    ManualWindow* manual_ = nullptr;
 
     QLabel* summary_;
     QLabel* following_;

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPrinter>
 #include <QSettings>
 #include <QFile>
@@ -81,6 +82,7 @@ private slots:
     void pdfNeverReplacesAnAnswerFile();
     void failedPdfLeavesTheEarlierFile();
     void tablesAreTheBatchToolsFiles();
+    void workbookIsTheBatchToolsWorkbook();
     void printDialogPrintsTheReportIntoAFile();
     void cancelledOutputLeavesNothing_data();
     void cancelledOutputLeavesNothing();
@@ -206,7 +208,7 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
     QVERIFY(QDir().mkpath(folder));
     auto saveTables = [&](QList<ModalDriver::Step> answers) {
         ModalDriver driver;
-        driver.then(acceptFile(folder));
+        driver.then(pressButton(QStringLiteral("&CSV-Dateien"))).then(acceptFile(folder));
         for (ModalDriver::Step& step : answers)
             driver.then(std::move(step));
         press(Qt::Key_S);
@@ -215,16 +217,20 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
             : QStringList(driver.seen()) << QStringLiteral("a window left open");
     };
     const QStringList first = saveTables({});
-    QCOMPARE(first, QStringList{"QFileDialog"});
+    QCOMPARE(first,
+        (QStringList{QStringLiteral("QMessageBox:Die drei Tabellen als eine Arbeitsmappe "
+                                    "(Teilnehmer, Fragen, Blöcke) oder als CSV-Dateien in einen "
+                                    "Ordner speichern?"),
+            "QFileDialog"}));
     QCOMPARE(QDir(folder).entryList(QDir::Files), kTableNames);
 
     const QString batch = out_->filePath(QStringLiteral("batch"));
     QVERIFY(QDir().mkpath(batch));
-    // The window's results table marks by its threshold, the usual one on a first run.
-    const BatchRun run = runBatch({QStringLiteral("--schwelle"), QStringLiteral("60"),
-        QStringLiteral("-o"), batch + QStringLiteral("/e.csv"), QStringLiteral("--items"),
-        batch + QStringLiteral("/i.csv"), QStringLiteral("--blocks"),
-        batch + QStringLiteral("/b.csv"), course_->path()});
+    // The window has its threshold always: its results table names what lies below it.
+    const BatchRun run = runBatch({QStringLiteral("-o"), batch + QStringLiteral("/e.csv"),
+        QStringLiteral("--items"), batch + QStringLiteral("/i.csv"), QStringLiteral("--blocks"),
+        batch + QStringLiteral("/b.csv"), QStringLiteral("--schwelle"), QStringLiteral("60"),
+        course_->path()});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readAll(folder + QStringLiteral("/ergebnis.csv")),
         readAll(batch + QStringLiteral("/e.csv")));
@@ -237,7 +243,7 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
     const QString results = folder + QStringLiteral("/ergebnis.csv");
     writeBytes(results, "die vorige Tabelle");
     const QStringList kept = saveTables({pressButton(QStringLiteral("&Nicht ersetzen"))});
-    QCOMPARE(kept.join(QStringLiteral(" / ")),
+    QCOMPARE(kept.mid(1).join(QStringLiteral(" / ")),
         QStringLiteral("QFileDialog / QMessageBox:Im Ordner „%1“ gibt es schon ergebnis.csv, "
                        "fragen.csv und bloecke.csv. Ersetzen?")
             .arg(folder));
@@ -245,6 +251,34 @@ void CourseFilesTest::tablesAreTheBatchToolsFiles()
     saveTables({pressButton(QStringLiteral("&Ersetzen"))});
     QCOMPARE(readAll(results), readAll(batch + QStringLiteral("/e.csv")));
     QCOMPARE(QDir(folder).entryList(QDir::Files), kTableNames);
+}
+
+// "Tabellen speichern…" as one workbook: the same sheets as quendral-batch --xlsx writes.
+void CourseFilesTest::workbookIsTheBatchToolsWorkbook()
+{
+    const QString workbook = out_->filePath(QStringLiteral("kurs.xlsx"));
+    ModalDriver driver;
+    driver.then(pressButton(QStringLiteral("&Arbeitsmappe"))).then(acceptFile(workbook));
+    press(Qt::Key_S);
+    QVERIFY(driver.waitUntil([&] { return noModalLeft(driver, *window_); }));
+    QVERIFY(readAll(workbook).startsWith("PK\x03\x04"));
+
+    const QString batch = out_->filePath(QStringLiteral("batch.xlsx"));
+    const BatchRun run
+        = runBatch({QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("--xlsx"),
+            batch, QStringLiteral("--schwelle"), QStringLiteral("60"), course_->path()});
+    QCOMPARE(run.exitCode, 1);  // kurz.dat does not load
+    for (const char* part :
+        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml"}) {
+        QProcess windowPart;
+        windowPart.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, part});
+        QProcess batchPart;
+        batchPart.start(QStringLiteral("unzip"), {QStringLiteral("-p"), batch, part});
+        QVERIFY(windowPart.waitForFinished(20000) && batchPart.waitForFinished(20000));
+        const QByteArray shown = windowPart.readAllStandardOutput();
+        QVERIFY2(!shown.isEmpty(), part);
+        QCOMPARE(shown, batchPart.readAllStandardOutput());
+    }
 }
 
 // "Drucken…" (Ctrl+P) opens Qt's print dialog; printed into a file, the report is the same
@@ -307,6 +341,8 @@ void CourseFilesTest::cancelledOutputLeavesNothing()
     QFETCH(QString, chosen);
     HeldThreads held(window_->outputJob()->threads());
     ModalDriver driver;
+    if (key == Qt::Key_S)
+        driver.then(pressButton(QStringLiteral("&CSV-Dateien")));
     driver.then(acceptFile(chosen.isEmpty() ? out_->path() : out_->filePath(chosen)));
     if (key == Qt::Key_P)
         pressSavePdf();

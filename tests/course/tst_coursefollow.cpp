@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -91,6 +92,7 @@ private slots:
     void folderNamedByItsBytes();
     void twoSavesWithinASecondOnWholeSecondTimes();
     void withoutADisplayTheProgramSaysSo();
+    void columnsFitTheFirstRowsOfAnEmptyFolder();
 
 private:
     QString followingText() const
@@ -266,6 +268,27 @@ void CourseFollowTest::withoutADisplayTheProgramSaysSo()
     const QString said = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(said.startsWith(QStringLiteral("quendral-kurs: braucht eine grafische Oberfläche")),
         qPrintable(said));
+}
+
+// The usual start of a seminar: the folder opened while still empty. When the first files
+// arrive, the columns fit them, not only their titles.
+void CourseFollowTest::columnsFitTheFirstRowsOfAnEmptyFolder()
+{
+    QVERIFY(QFile::remove(course_->file(QStringLiteral("a.dat"))));
+    open(course_->path(), 0);
+    course_->write(QStringLiteral("ein_recht_langer_Teilnehmername.dat"), recordWith(1));
+    QVERIFY(waitForCourse(*window_, course_->path(), 1, kSoon));
+    auto* view = window_->findChild<QTableView*>(QStringLiteral("participants"));
+    QVERIFY(view);
+    for (const int column : {0, 1}) {
+        const int wanted
+            = std::min(260, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+        QVERIFY2(view->columnWidth(column) >= wanted,
+            qPrintable(QStringLiteral("column %1: %2 of %3")
+                           .arg(column)
+                           .arg(view->columnWidth(column))
+                           .arg(wanted)));
+    }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -48,6 +49,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThreadPool>
 #include <QToolTip>
 #include <QUrl>
@@ -185,6 +187,7 @@ private slots:
     void modelsKeepQtsRules();
     void settingsAreKeptAcrossARestart();
     void questionsFitALaptopScreen();
+    void manualAndAboutAreInTheHelpMenu();
     void droppedFolderIsOpened();
     void pathThatIsNoFolderIsRefused();
 
@@ -708,6 +711,40 @@ void CourseWindowTest::questionsFitALaptopScreen()
     QTest::mouseClick(frozen->horizontalHeader()->viewport(), Qt::LeftButton, {},
         QPoint(frozen->horizontalHeader()->sectionViewportPosition(C::kQuestion) + 5, 5));
     QCOMPARE(items->horizontalHeader()->sortIndicatorSection(), int(C::kQuestion));
+}
+
+// F1 shows the manual beside the window (the window stays usable); "Über" names the program.
+void CourseWindowTest::manualAndAboutAreInTheHelpMenu()
+{
+    openFixture();
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    auto* manual = window_->findChild<QWidget*>(QStringLiteral("manual"));
+    QVERIFY(manual);
+    QTRY_VERIFY(manual->isVisible());
+    QVERIFY(!manual->isModal());
+    auto* text = manual->findChild<QTextBrowser*>(QStringLiteral("manualText"));
+    QVERIFY(text);
+    const QString shown = text->toPlainText();
+    for (const char* part : {"Schlüssel prüfen", "ab 0,7 brauchbar", "Gesamt %", "Strg+P"})
+        QVERIFY2(shown.contains(QString::fromUtf8(part)), part);
+
+    QStringList entries;
+    for (QAction* menu : window_->menuBar()->actions())
+        entries << menu->text();
+    QCOMPARE(entries, (QStringList{"&Datei", "Hi&lfe"}));
+    ModalDriver driver;
+    driver.then(pressButton(QStringLiteral("OK")));
+    window_->menuBar()->actions().last()->menu()->actions().last()->trigger();
+    QVERIFY(driver.waitUntil([&] { return driver.allStepsRun(); }));
+    QVERIFY(driver.seen().first().startsWith(
+        QStringLiteral("QMessageBox:<b>Quendral Kursauswertung</b>")));
+
+    // "Blöcke" shows the distribution of Gesamt % beside the box plots.
+    child<QTabWidget>(*window_, "tabs")->setCurrentIndex(1);
+    auto* histogram = window_->findChild<QChartView*>(QStringLiteral("histogram"));
+    QVERIFY(histogram);
+    QTRY_VERIFY(
+        histogram->isVisible() && histogram->chart() && !histogram->chart()->series().isEmpty());
 }
 
 void CourseWindowTest::droppedFolderIsOpened()

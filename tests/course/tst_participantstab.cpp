@@ -15,6 +15,7 @@
 #include "ResultsTable.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -223,6 +225,11 @@ void ParticipantsTabTest::newThresholdMarksAnewWithoutReading()
     // The course shown was marked, not read again.
     QCOMPARE(w_.window->snapshot(), shown);
     QVERIFY(w_.window->loader()->idle());
+    // The distribution of Gesamt % in "Blöcke" draws the same threshold in.
+    w_.child<QTabWidget>("tabs")->setCurrentIndex(1);
+    const QString drawnIn = QStringLiteral("Schwelle von %1 %").arg(threshold);
+    QTRY_VERIFY2(w_.child<QChartView>("histogram")->toolTip().contains(drawnIn),
+        qPrintable(w_.child<QChartView>("histogram")->toolTip()));
 }
 
 // A snapshot made after the threshold was set carries its marks from the start.
