@@ -91,6 +91,20 @@ QString chosenPath(QFileDialog& dialog)
     return dialog.selectedFiles().first();
 }
 
+// A file to save an output into, of the kind `filter` names ("PDF-Dateien (*.pdf)"), its
+// usual name offered; empty when none was chosen.
+QString chosenFile(QWidget* parent, const QString& name, const QString& caption,
+    const QString& folder, const QString& filter, course::CourseOutput output)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(parent, name, caption, folder));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(filter);
+    const QString fileName = QString::fromUtf8(course::courseOutput(output).fileName);
+    dialog->setDefaultSuffix(QFileInfo(fileName).suffix());
+    dialog->selectFile(fileName);
+    return chosenPath(*dialog);
+}
+
 // A folder to save into, asked for with "Speichern"; empty when none was chosen.
 QString chosenFolder(
     QWidget* parent, const QString& name, const QString& caption, const QString& folder)
@@ -692,14 +706,9 @@ void CourseWindow::savePdf()
 {
     if (!snapshot_ || output_->busy())
         return;
-    const course::CourseOutputInfo& report = course::courseOutput(course::CourseOutput::Report);
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("PdfDialog"),
-        QStringLiteral("Kursbericht als PDF speichern"), saveFolder()));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->selectFile(QString::fromUtf8(report.fileName));
-    const QString path = chosenPath(*dialog);
+    const QString path = chosenFile(this, QStringLiteral("PdfDialog"),
+        QStringLiteral("Kursbericht als PDF speichern"), saveFolder(),
+        QStringLiteral("PDF-Dateien (*.pdf)"), course::CourseOutput::Report);
     if (path.isEmpty())
         return;
     rememberSaveFolder(path);
@@ -813,14 +822,9 @@ void CourseWindow::saveSheets()
 
 void CourseWindow::saveSheetsPdf(const std::vector<std::size_t>& rows)
 {
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("SheetsPdfDialog"),
-        QStringLiteral("Rückmeldebögen als eine PDF-Datei speichern"), saveFolder()));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->selectFile(
-        QString::fromUtf8(course::courseOutput(course::CourseOutput::Sheets).fileName));
-    const QString path = chosenPath(*dialog);
+    const QString path = chosenFile(this, QStringLiteral("SheetsPdfDialog"),
+        QStringLiteral("Rückmeldebögen als eine PDF-Datei speichern"), saveFolder(),
+        QStringLiteral("PDF-Dateien (*.pdf)"), course::CourseOutput::Sheets);
     if (path.isEmpty())
         return;
     rememberSaveFolder(path);
@@ -890,14 +894,9 @@ void CourseWindow::saveWorkbook()
 {
     if (!snapshot_ || output_->busy())
         return;
-    const course::CourseOutputInfo& output = course::courseOutput(course::CourseOutput::Workbook);
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("WorkbookDialog"),
-        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder()));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("Arbeitsmappen (*.xlsx)"));
-    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog->selectFile(QString::fromUtf8(output.fileName));
-    const QString path = chosenPath(*dialog);
+    const QString path = chosenFile(this, QStringLiteral("WorkbookDialog"),
+        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder(),
+        QStringLiteral("Arbeitsmappen (*.xlsx)"), course::CourseOutput::Workbook);
     if (path.isEmpty())
         return;
     rememberSaveFolder(path);
