@@ -137,15 +137,19 @@ bool wantsOnePdf(const std::string& path)
     return path == kStandardOutput || (endsWithPdf(path) && !isFolder(path));
 }
 
-// The course is named after the last folder evaluated, or after the folder of the last file
-// when only files were given; archived courses after themselves.
+// The course is named after the last folder given, or after the folder of the last file
+// when only files were given; archived courses after themselves. The folders read include
+// the participants' subfolders, which never name the course.
 std::string courseNameOf(
     const AnswerFiles& files, const std::vector<std::string>& paths, const Course& course)
 {
     if (paths.empty())
         return germanList(course.sources);
-    if (!files.folders.empty())
-        return validUtf8(folderName(files.folders.back()));
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const std::string listed = path->ends_with('/') ? *path : *path + '/';
+        if (std::find(files.folders.begin(), files.folders.end(), listed) != files.folders.end())
+            return validUtf8(folderName(listed));
+    }
     return validUtf8(folderName(splitPath(paths.back()).folder));
 }
 
@@ -313,7 +317,8 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
         failed = true;
 
     // The results table always; another table when it is asked for.
-    const OutputSettings settings = options.settings();
+    OutputSettings settings = options.settings();
+    settings.courseName = courseNameOf(answerFiles, options.paths, course);
     for (const BatchOptions::Output& output : outputs) {
         const bool asked = output.info->output == CourseOutput::Results || !output.file->empty();
         if (output.info->table && asked
@@ -336,7 +341,7 @@ int runBatch(const BatchOptions& options, int outFd, int errFd, const CoursePdfM
     if (const BatchOptions::Output& sheets = outputs[std::size_t(CourseOutput::Sheets)];
         !sheets.file->empty()) {
         const FileIdSet& answerIds = course.fileIds;
-        const std::string courseName = courseNameOf(answerFiles, options.paths, course);
+        const std::string& courseName = settings.courseName;
         const std::string& path = *sheets.file;
         bool written = true;
         if (wantsOnePdf(path)) {

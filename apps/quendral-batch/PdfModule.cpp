@@ -34,6 +34,7 @@ extern "C" Q_DECL_EXPORT bool quendralCoursePdf(const quendral::course::Course* 
     // The report always shows a threshold: the one asked for, else the usual one.
     ReportSettings report;
     report.threshold = settings->threshold.value_or(report.threshold);
+    report.courseName = fromUtf8(settings->courseName);
     *bytes = coursePdf(*course, QDate::currentDate(), report);
     if (bytes->empty()) {
         *problem = "die PDF-Datei lässt sich nicht zeichnen";

@@ -123,11 +123,11 @@ void ArchiveSession::refresh()
     }));
 }
 
-void ArchiveSession::pool(const std::vector<std::string>& names)
+void ArchiveSession::pool(const std::vector<std::string>& names, double threshold)
 {
     if (job_.isRunning() || names.empty())
         return;
-    job_.setFuture(QtConcurrent::run(&threads_, [target = target_, names] {
+    job_.setFuture(QtConcurrent::run(&threads_, [target = target_, names, threshold] {
         auto outcome = std::make_shared<Outcome>();
         auto opened = openForReading(target);
         if (!opened) {
@@ -144,8 +144,9 @@ void ArchiveSession::pool(const std::vector<std::string>& names)
         QStringList shown;
         for (const std::string& name : names)
             shown << QString::fromStdString(name);
-        outcome->snapshot = makeCourseSnapshot(
-            QStringLiteral("Archiv: ") + shown.join(QStringLiteral(", ")), std::move(pooled));
+        outcome->snapshot
+            = makeCourseSnapshot(QStringLiteral("Archiv: ") + shown.join(QStringLiteral(", ")),
+                std::move(pooled), threshold);
         return outcome;
     }));
 }

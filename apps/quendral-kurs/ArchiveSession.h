@@ -59,8 +59,9 @@ public:
     QThreadPool* threads() { return &threads_; }
 
     // Reads the courses named, pooled as one course and compared with the rest of the
-    // archive, into a snapshot; `snapshotReady` brings it.
-    void pool(const std::vector<std::string>& names);
+    // archive, into a snapshot whose results table marks by `threshold`; `snapshotReady`
+    // brings it.
+    void pool(const std::vector<std::string>& names, double threshold);
 
 signals:
     // The list of courses and the context were read anew.

@@ -126,7 +126,8 @@ bool CourseLoader::start(const Request& request)
     const Kind kind = request.kind;
     scanClock_.start();
     job_.setFuture(QtConcurrent::run(&threads_,
-        [folder, name, kind, others = others_](QPromise<std::shared_ptr<Outcome>>& promise) {
+        [folder, name, kind, others = others_, threshold = threshold_](
+            QPromise<std::shared_ptr<Outcome>>& promise) {
             auto outcome = std::make_shared<Outcome>();
             int range = -1;
             const CourseFolder::Progress progress = [&](std::size_t done, std::size_t total) {
@@ -144,7 +145,7 @@ bool CourseLoader::start(const Request& request)
                 course::Course course = folder->course();
                 if (others && !others->empty())
                     course.comparison = archive::compareWithArchive(course, *others);
-                outcome->snapshot = makeCourseSnapshot(name, std::move(course));
+                outcome->snapshot = makeCourseSnapshot(name, std::move(course), threshold);
             }
             outcome->rescanDue = folder->rescanDue();
             promise.addResult(std::move(outcome));

@@ -47,6 +47,9 @@ public:
     // The archived courses each snapshot from now on is compared with (none: no comparison);
     // the snapshot shown is made again with them.
     void compareWith(std::shared_ptr<const std::vector<archive::ArchivedCourse>> others);
+    // The threshold the results table of each snapshot from now on marks by; the snapshot
+    // shown is not made again for it (the window marks its rows anew itself).
+    void setThreshold(double threshold) { threshold_ = threshold; }
 
     // A scan runs, or its result is still to be taken up.
     bool busy() const { return scanning_ != nullptr; }
@@ -108,6 +111,7 @@ private:
     std::string folder_;
     QString shownName_;
     std::shared_ptr<const std::vector<archive::ArchivedCourse>> others_;
+    double threshold_ = course::kDefaultThreshold;
     std::shared_ptr<course::CourseFolder> shown_;  // the folder of the snapshots delivered
     std::shared_ptr<course::CourseFolder> scanning_;
     Request running_{};

@@ -7,6 +7,7 @@
 
 #include "Course.h"
 #include "TableCells.h"
+#include "Threshold.h"
 
 #include <QString>
 
@@ -17,12 +18,17 @@ namespace quendral::kurs {
 struct CourseSnapshot {
     QString folder;  // as it was given; "Archiv: …" for archived courses shown pooled
     course::Course course;
-    TableCells participants;  // the results table
+    double threshold = course::kDefaultThreshold;  // of the results table's marks
+    TableCells participants;  // the results table, with "Unter Schwelle"
     TableCells blocks;  // the block table
     TableCells items;  // the item analysis, marked with each option's notes
 };
 
 std::shared_ptr<const CourseSnapshot> makeCourseSnapshot(
-    const QString& folder, course::Course course);
+    const QString& folder, course::Course course, double threshold = course::kDefaultThreshold);
+
+// The results table of `course` with "Unter Schwelle" for `threshold`, its rows known by
+// their files and marked where something lies below the threshold.
+TableCells participantCells(const course::Course& course, double threshold);
 
 }  // namespace quendral::kurs

@@ -22,6 +22,8 @@ QColor noteBackground(unsigned notes)
 
 }  // namespace
 
+const QColor CourseTableModel::kBelowThresholdBackground(255, 222, 173);
+
 void CourseTableModel::setCells(std::shared_ptr<const TableCells> cells)
 {
     beginResetModel();
@@ -46,6 +48,7 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
     const auto row = std::size_t(index.row());
     const auto column = std::size_t(index.column());
     const unsigned notes = row < cells_->notes.size() ? cells_->notes[row] : 0u;
+    const bool marked = row < cells_->marked.size() && cells_->marked[row];
     switch (role) {
     case Qt::DisplayRole:
         return cells_->text(row, column);
@@ -63,6 +66,8 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (notes != 0)
             return noteBackground(notes);
+        if (marked)
+            return kBelowThresholdBackground;
         return {};
     case Qt::FontRole:
         // The strongest doubt of a key stands out by more than a colour.
@@ -74,7 +79,7 @@ QVariant CourseTableModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ForegroundRole:
         // Dark text on the light marks, whatever the colour scheme.
-        if (notes != 0)
+        if (notes != 0 || marked)
             return QColor(Qt::black);
         return {};
     default:

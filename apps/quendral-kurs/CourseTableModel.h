@@ -2,15 +2,16 @@
 
 // One of the course's tables as a Qt item model: the cells' German texts, numbers
 // right-aligned, and a sort role that orders numbers by their value (empty cells first) and
-// texts by German collation. A row marked with notes (the item analysis) gets a background
-// colour, a "Schlüssel prüfen" that holds in the archive too a darker one and bold text; its
-// note stands in the row's own "Hinweis" cell as well, so it is never told by colour alone,
-// and that cell's tool tip gives each note's reason. A header's tool tip says what its
-// column means.
+// texts by German collation. A row marked with notes (the item analysis) or marked as below
+// the threshold (the results table) gets a background colour, a "Schlüssel prüfen" that
+// holds in the archive too a darker one and bold text; the note or what lies below stands
+// in the row's own cell as well, so it is never told by colour alone, and the "Hinweis"
+// cell's tool tip gives each note's reason. A header's tool tip says what its column means.
 
 #include "TableCells.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <memory>
 
@@ -21,6 +22,8 @@ class CourseTableModel : public QAbstractTableModel {
 public:
     // A number's value, or a text's German collation key: what the proxies sort by.
     static constexpr int kSortRole = Qt::UserRole;
+    // The background of a participant below the threshold.
+    static const QColor kBelowThresholdBackground;
 
     explicit CourseTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) { }
 

@@ -20,6 +20,7 @@
 #include "PdfPages.h"
 #include "PlainText.h"
 #include "ReviewWindow.h"
+#include "SheetFolder.h"
 #include "Threshold.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,6 +91,42 @@ QString chosenPath(QFileDialog& dialog)
     return dialog.selectedFiles().first();
 }
 
+// A file to save an output into, of the kind `filter` names ("PDF-Dateien (*.pdf)"), its
+// usual name offered; empty when none was chosen.
+QString chosenFile(QWidget* parent, const QString& name, const QString& caption,
+    const QString& folder, const QString& filter, course::CourseOutput output)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(parent, name, caption, folder));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(filter);
+    const QString fileName = QString::fromUtf8(course::courseOutput(output).fileName);
+    dialog->setDefaultSuffix(QFileInfo(fileName).suffix());
+    dialog->selectFile(fileName);
+    return chosenPath(*dialog);
+}
+
+// A folder to save into, asked for with "Speichern"; empty when none was chosen.
+QString chosenFolder(
+    QWidget* parent, const QString& name, const QString& caption, const QString& folder)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(parent, name, caption, folder));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
+    return chosenPath(*dialog);
+}
+
+// Asks whether the files of `question` are to be replaced; "Nicht ersetzen" is the default.
+bool replaceAllowed(QWidget* parent, const QString& question)
+{
+    QMessageBox box(
+        QMessageBox::Question, kCourseTitle, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ersetzen"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nicht ersetzen"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
 
 QString saveProblem(const course::SaveResult& saved, const QString& what, const QString& path)
@@ -145,7 +183,6 @@ CourseWindow::CourseWindow(QWidget* parent)
       loader_(new CourseLoader(this)),
       output_(new OutputJob(this)),
       archive_(new ArchiveSession(this)),
-      threshold_(course::kDefaultThreshold),
       tabs_(new QTabWidget),
       participants_(new ParticipantsTab),
       blocks_(new BlocksTab),
@@ -172,6 +209,14 @@ CourseWindow::CourseWindow(QWidget* parent)
     connect(
         participants_, &ParticipantsTab::reviewRequested, this, &CourseWindow::reviewParticipant);
     connect(itemMap_, &ItemMapTab::optionClicked, this, &CourseWindow::showOption);
+    connect(
+        participants_, &ParticipantsTab::thresholdChanged, loader_, &CourseLoader::setThreshold);
+    // The distribution of Gesamt % draws the threshold in.
+    connect(participants_, &ParticipantsTab::thresholdChanged, this, [this](double threshold) {
+        if (snapshot_)
+            blocks_->showSnapshot(snapshot_, threshold);
+    });
+    connect(participants_, &ParticipantsTab::selectionChanged, this, &CourseWindow::updateActions);
 
     createActions();
     createStatusBar();
@@ -216,6 +261,10 @@ void CourseWindow::readSettings()
         !geometry.isEmpty())
         restoreGeometry(geometry);
     lastFolder_ = stored.value(QStringLiteral("ordner")).toString();
+    bool isNumber = false;
+    const double threshold = stored.value(QStringLiteral("schwelle")).toDouble(&isNumber);
+    if (isNumber && threshold >= 0 && threshold <= 100)
+        participants_->setThreshold(threshold);
     saveFolder_ = stored.value(QStringLiteral("speicherordner")).toString();
     if (const QString target = stored.value(QStringLiteral("archiv")).toString();
         !target.isEmpty()) {
@@ -231,6 +280,7 @@ void CourseWindow::writeSettings() const
     QSettings stored = settings();
     stored.setValue(QStringLiteral("fenster"), saveGeometry());
     stored.setValue(QStringLiteral("ordner"), lastFolder_);
+    stored.setValue(QStringLiteral("schwelle"), threshold());
     stored.setValue(QStringLiteral("speicherordner"), saveFolder_);
     // The archive's name as it can be given again: never a password.
     stored.setValue(QStringLiteral("archiv"), QString::fromStdString(archive_->target()));
@@ -271,6 +321,13 @@ void CourseWindow::createActions()
     csvAction_
         = file->addAction(QStringLiteral("&Tabellen speichern…"), this, &CourseWindow::saveTables);
     csvAction_->setShortcut(QKeySequence::Save);
+    file->addSeparator();
+    printSheetsAction_ = file->addAction(
+        QStringLiteral("&Rückmeldebogen drucken…"), this, &CourseWindow::printSheets);
+    saveSheetsAction_ = file->addAction(
+        QStringLiteral("Rückmeldebögen s&peichern…"), this, &CourseWindow::saveSheets);
+    for (QAction* sheets : {printSheetsAction_, saveSheetsAction_})
+        sheets->setStatusTip(QStringLiteral("Für die ausgewählten Teilnehmer"));
     file->addSeparator();
     archiveAction_
         = file->addAction(QStringLiteral("Kurs &archivieren…"), this, &CourseWindow::archiveCourse);
@@ -407,7 +464,7 @@ void CourseWindow::showArchived(const std::vector<std::string>& names)
     }
     showingArchive_ = true;
     archiveTab_->setShowingArchive(true, folderSnapshot_ != nullptr);
-    archive_->pool(names);
+    archive_->pool(names, threshold());
 }
 
 void CourseWindow::backToFolder()
@@ -424,8 +481,11 @@ void CourseWindow::showSnapshot(std::shared_ptr<const CourseSnapshot> snapshot)
     snapshot_ = std::move(snapshot);
     if (!showingArchive_)
         lastFolder_ = snapshot_->folder;
+    if (newFolder)
+        participants_->setCourseName(
+            showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder));
     participants_->showSnapshot(snapshot_, newFolder);
-    blocks_->showSnapshot(snapshot_, threshold_);
+    blocks_->showSnapshot(snapshot_, threshold());
     items_->showSnapshot(snapshot_, newFolder);
     itemMap_->showSnapshot(snapshot_);
     setWindowTitle(kCourseTitle + QStringLiteral(" – ")
@@ -458,6 +518,9 @@ void CourseWindow::updateActions()
     printAction_->setEnabled(shown && !output_->busy());
     pdfAction_->setEnabled(shown && !output_->busy());
     csvAction_->setEnabled(shown && !output_->busy());
+    const bool chosen = shown && participants_->view()->selectionModel()->hasSelection();
+    printSheetsAction_->setEnabled(chosen && !output_->busy());
+    saveSheetsAction_->setEnabled(chosen && !output_->busy());
     archiveAction_->setEnabled(shown && !showingArchive_ && !output_->busy());
     cancelAction_->setEnabled(loader_->busy() || output_->busy());
 }
@@ -487,10 +550,10 @@ void CourseWindow::cancel(ProgressPanel::Job job)
         loader_->cancel();
 }
 
-void CourseWindow::outputStarted(const QString& doneMessage)
+void CourseWindow::outputStarted(const QString& doneMessage, const QString& progressFormat)
 {
     outputDoneMessage_ = doneMessage;
-    progress_->start(ProgressPanel::Job::Report);
+    progress_->start(ProgressPanel::Job::Report, progressFormat);
     updateActions();
 }
 
@@ -565,7 +628,7 @@ void CourseWindow::archiveCourse()
     dialog.setLabelText(QStringLiteral("Kurs unter diesem Namen im Archiv „%1“ speichern "
                                        "(ein Kurs gleichen Namens wird ersetzt):")
                             .arg(QString::fromStdString(archive_->target())));
-    dialog.setTextValue(folderName(snapshot_->folder));
+    dialog.setTextValue(courseName());
     dialog.setOkButtonText(QStringLiteral("&Archivieren"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
@@ -624,7 +687,7 @@ void CourseWindow::printReport()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    const report::ReportSettings settings{threshold_};
+    const report::ReportSettings settings = reportSettings();
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     // Printed into a file, the report is a PDF like any other output: written as a whole
@@ -654,25 +717,159 @@ void CourseWindow::savePdf()
 {
     if (!snapshot_ || output_->busy())
         return;
-    const course::CourseOutputInfo& report = course::courseOutput(course::CourseOutput::Report);
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("PdfDialog"),
-        QStringLiteral("Kursbericht als PDF speichern"), saveFolder()));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->selectFile(QString::fromUtf8(report.fileName));
-    const QString path = chosenPath(*dialog);
+    const QString path = chosenFile(this, QStringLiteral("PdfDialog"),
+        QStringLiteral("Kursbericht als PDF speichern"), saveFolder(),
+        QStringLiteral("PDF-Dateien (*.pdf)"), course::CourseOutput::Report);
     if (path.isEmpty())
         return;
     rememberSaveFolder(path);
 
     // Qt Charts draws on the window's thread only: the charts first, as pictures; the pages
     // and the file then on the worker.
-    const report::ReportSettings settings{threshold_};
+    const report::ReportSettings settings = reportSettings();
     auto charts = std::make_shared<const report::ReportCharts>(
         report::drawReportCharts(snapshot_->course.statistics, settings));
     outputStarted(QStringLiteral("Kursbericht gespeichert: %1").arg(path));
     output_->start(reportPdfWork(snapshot_, charts, settings, path));
+}
+
+double CourseWindow::threshold() const
+{
+    return participants_->threshold();
+}
+
+QString CourseWindow::courseName() const
+{
+    const QString name = participants_->courseName();
+    if (!name.isEmpty() || !snapshot_)
+        return name;
+    return showingArchive_ ? snapshot_->folder : folderName(snapshot_->folder);
+}
+
+// The tables as the window shows them: the results table with what lies below the threshold.
+course::OutputSettings CourseWindow::outputSettings() const
+{
+    return {threshold(), courseName().toStdString()};
+}
+
+report::ReportSettings CourseWindow::reportSettings() const
+{
+    return {threshold(), courseName(), participants_->sortedRows()};
+}
+
+SheetJob CourseWindow::sheetJob(const std::vector<std::size_t>& rows) const
+{
+    // Qt Charts draws on the window's thread only: the chart's frame now, the sheets later.
+    return {snapshot_, std::make_shared<const report::SheetChart>(report::drawSheetChart()),
+        report::sheetParticipants(snapshot_->course, rows), {courseName(), QDate::currentDate()}};
+}
+
+namespace {
+
+QString sheetsCount(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 Rückmeldebogen")
+                      : QStringLiteral("%1 Rückmeldebögen").arg(count);
+}
+
+}  // namespace
+
+void CourseWindow::printSheets()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const std::vector<std::size_t> rows = participants_->selectedRows();
+    if (rows.empty())
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Quendral-Rückmeldebögen"));
+    printer->setPageLayout(report::reportPageLayout());
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("SheetPrintDialog"));
+    dialog.setWindowTitle(sheetsCount(rows.size()) + QStringLiteral(" drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    SheetJob job = sheetJob(rows);
+    const QString progressFormat = QStringLiteral("Bögen %p %");
+    // Printed into a file, the sheets are a PDF like any other output.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QString path = printer->outputFileName();
+        rememberSaveFolder(path);
+        outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert: %1").arg(path),
+            progressFormat);
+        output_->start(sheetsPdfWork(std::move(job), path));
+        return;
+    }
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gedruckt"), progressFormat);
+    output_->start(printSheetsWork(std::move(job), std::move(printer)));
+}
+
+void CourseWindow::saveSheets()
+{
+    if (!snapshot_ || output_->busy())
+        return;
+    const std::vector<std::size_t> rows = participants_->selectedRows();
+    if (rows.empty())
+        return;
+    QMessageBox choice(QMessageBox::Question, kCourseTitle,
+        QStringLiteral("%1 speichern: je Teilnehmer eine PDF-Datei in einen Ordner, oder alle "
+                       "nacheinander in eine PDF-Datei zum Drucken in einem Zug?")
+            .arg(sheetsCount(rows.size())),
+        QMessageBox::NoButton, this);
+    choice.setObjectName(QStringLiteral("SheetsChoice"));
+    QPushButton* toFolder
+        = choice.addButton(QStringLiteral("In einen &Ordner"), QMessageBox::AcceptRole);
+    QPushButton* toFile
+        = choice.addButton(QStringLiteral("In &eine PDF-Datei"), QMessageBox::AcceptRole);
+    choice.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    choice.setDefaultButton(toFolder);
+    choice.exec();
+    if (choice.clickedButton() == toFolder)
+        saveSheetFolder(rows);
+    else if (choice.clickedButton() == toFile)
+        saveSheetsPdf(rows);
+}
+
+void CourseWindow::saveSheetsPdf(const std::vector<std::size_t>& rows)
+{
+    const QString path = chosenFile(this, QStringLiteral("SheetsPdfDialog"),
+        QStringLiteral("Rückmeldebögen als eine PDF-Datei speichern"), saveFolder(),
+        QStringLiteral("PDF-Dateien (*.pdf)"), course::CourseOutput::Sheets);
+    if (path.isEmpty())
+        return;
+    rememberSaveFolder(path);
+    SheetJob job = sheetJob(rows);
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert: %1").arg(path),
+        QStringLiteral("Bögen %p %"));
+    output_->start(sheetsPdfWork(std::move(job), path));
+}
+
+void CourseWindow::saveSheetFolder(const std::vector<std::size_t>& rows)
+{
+    const QString folder = chosenFolder(this, QStringLiteral("SheetFolderDialog"),
+        QStringLiteral("Rückmeldebögen in einen Ordner speichern"), saveFolder());
+    if (folder.isEmpty())
+        return;
+    rememberSaveFolder(folder);
+
+    SheetJob job = sheetJob(rows);
+    std::vector<std::string> names;
+    for (const report::SheetParticipant& participant : job.participants)
+        names.push_back(participant.name.toStdString());
+    const course::SheetFolder target(fileSystemName(folder), names, {});
+    std::size_t existing = 0;
+    for (std::size_t sheet = 0; sheet < target.size(); ++sheet)
+        existing
+            += QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(target.path(sheet))));
+    if (existing > 0
+        && !replaceAllowed(this,
+            QStringLiteral("Im Ordner „%1“ gibt es schon %2 dieser Teilnehmer. Ersetzen?")
+                .arg(folder, sheetsCount(existing))))
+        return;
+    outputStarted(sheetsCount(rows.size()) + QStringLiteral(" gespeichert in %1").arg(folder),
+        QStringLiteral("Bögen %p %"));
+    output_->start(sheetFolderWork(std::move(job), folder));
 }
 
 void CourseWindow::showManual()
@@ -708,19 +905,14 @@ void CourseWindow::saveWorkbook()
 {
     if (!snapshot_ || output_->busy())
         return;
-    const course::CourseOutputInfo& output = course::courseOutput(course::CourseOutput::Workbook);
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("WorkbookDialog"),
-        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder()));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("Arbeitsmappen (*.xlsx)"));
-    dialog->setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog->selectFile(QString::fromUtf8(output.fileName));
-    const QString path = chosenPath(*dialog);
+    const QString path = chosenFile(this, QStringLiteral("WorkbookDialog"),
+        QStringLiteral("Tabellen als Arbeitsmappe speichern"), saveFolder(),
+        QStringLiteral("Arbeitsmappen (*.xlsx)"), course::CourseOutput::Workbook);
     if (path.isEmpty())
         return;
     rememberSaveFolder(path);
     outputStarted(QStringLiteral("Arbeitsmappe gespeichert: %1").arg(path));
-    output_->start([snapshot = snapshot_, path, settings = course::OutputSettings{threshold_}](
+    output_->start([snapshot = snapshot_, path, settings = outputSettings()](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
         const course::WorkbookBytes made = course::courseWorkbook(snapshot->course, settings);
         if (!progress(1, 1))
@@ -738,12 +930,8 @@ void CourseWindow::saveCsvTables()
 {
     if (!snapshot_ || output_->busy())
         return;
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(this, QStringLiteral("TablesDialog"),
-        QStringLiteral("Tabellen als CSV speichern"), saveFolder()));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
-    const QString folder = chosenPath(*dialog);
+    const QString folder = chosenFolder(this, QStringLiteral("TablesDialog"),
+        QStringLiteral("Tabellen als CSV speichern"), saveFolder());
     if (folder.isEmpty())
         return;
     rememberSaveFolder(folder);
@@ -753,19 +941,13 @@ void CourseWindow::saveCsvTables()
         if (output.table && QFileInfo::exists(QDir(folder).filePath(output.fileName)))
             existing.push_back(output.fileName);
     }
-    if (!existing.empty()) {
-        QMessageBox box(QMessageBox::Question, kCourseTitle,
+    if (!existing.empty()
+        && !replaceAllowed(this,
             QStringLiteral("Im Ordner „%1“ gibt es schon %2. Ersetzen?")
-                .arg(folder, QString::fromStdString(germanList(existing))),
-            QMessageBox::Yes | QMessageBox::No, this);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ersetzen"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nicht ersetzen"));
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes)
-            return;
-    }
+                .arg(folder, QString::fromStdString(germanList(existing)))))
+        return;
     outputStarted(QStringLiteral("Tabellen gespeichert in %1").arg(folder));
-    output_->start([snapshot = snapshot_, folder, settings = course::OutputSettings{threshold_}](
+    output_->start([snapshot = snapshot_, folder, settings = outputSettings()](
                        const OutputJob::Progress& progress) -> std::optional<QString> {
         const auto tables = course::courseTables(snapshot->course, settings);
         if (!progress(0, tables.size()))

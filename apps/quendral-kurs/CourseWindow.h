@@ -3,12 +3,14 @@
 // The trainer's window: one course folder, live. Four tabs show the same course:
 // "Teilnehmer" (ParticipantsTab), "Blöcke" (BlocksTab), "Fragen" (ItemsTab) and
 // "Itemkarte" (ItemMapTab). A participant's row opens the review window of any block they
-// worked, for viewing only. The course report and the tables are saved as quendral-batch
-// writes them, off the window's thread.
+// worked, for viewing only. The course report, the tables and the participants' feedback
+// sheets are saved (or printed) as quendral-batch writes them, off the window's thread.
 
+#include "CourseOutputs.h"
+#include "CoursePdf.h"
 #include "CourseSnapshot.h"
 #include "ProgressPanel.h"
-#include "Threshold.h"
+#include "SheetOutput.h"
 
 #include <QMainWindow>
 
@@ -69,6 +71,14 @@ public:
     void showOption(std::size_t offset);
 
     void printReport();
+    // The selected participants' feedback sheets through the print dialog, and saved into
+    // a folder (one PDF each) or one PDF file.
+    void printSheets();
+    void saveSheets();
+    // "Schwelle" as the participants' tab sets it: what it marks, the report's threshold.
+    double threshold() const;
+    // The course's name as the user set it, else the folder's.
+    QString courseName() const;
     // The manual (F1), beside the window.
     void showManual();
     // Stores the course shown in the archive under a name the user confirms.
@@ -105,7 +115,14 @@ private:
     void backToFolder();
     void loadingChanged(bool busy);
     void loadCancelled(const QString& folder, bool newFolder);
-    void outputStarted(const QString& doneMessage);
+    void outputStarted(const QString& doneMessage, const QString& progressFormat = {});
+    // What the report is asked to be: the threshold, the course's name, the window's order.
+    report::ReportSettings reportSettings() const;
+    course::OutputSettings outputSettings() const;
+    // The sheets of the participants in course rows `rows`, their chart drawn now.
+    SheetJob sheetJob(const std::vector<std::size_t>& rows) const;
+    void saveSheetsPdf(const std::vector<std::size_t>& rows);
+    void saveSheetFolder(const std::vector<std::size_t>& rows);
     void outputFinished(const QString& problem);
     void cancel(ProgressPanel::Job job);
     void updateSummary();
@@ -122,7 +139,6 @@ private:
     std::string comparedCourse_;  // the folder's course's name when last compared
     bool archiveChanged_ = false;  // the output that runs stores into the archive
     QString outputDoneMessage_;
-    double threshold_ = course::kDefaultThreshold;  // "Schwelle", in per cent
     QString lastFolder_;  // opened last, in this run or an earlier one
     QString saveFolder_;  // saved into last
 
@@ -143,6 +159,8 @@ private:
     QAction* printAction_;
     QAction* pdfAction_;
     QAction* csvAction_;
+    QAction* printSheetsAction_;
+    QAction* saveSheetsAction_;
     QAction* archiveAction_;
     QAction* chooseArchiveAction_;
     QAction* cancelAction_;

@@ -27,9 +27,9 @@ ProgressPanel::ProgressPanel(QWidget* parent)
     });
 }
 
-void ProgressPanel::start(Job job)
+void ProgressPanel::start(Job job, const QString& format)
 {
-    state(job) = {true, 0, 0};
+    state(job) = {true, 0, 0, format};
     if (!visible_ && !delay_.isActive())
         delay_.start();
     update();
@@ -78,8 +78,10 @@ void ProgressPanel::update()
     const State& s = state(shownJob());
     bar_->setRange(0, s.total);
     bar_->setValue(s.done);
-    bar_->setFormat(
-        shownJob() == Job::Report ? QStringLiteral("Bericht %p %") : QStringLiteral("%p %"));
+    if (shownJob() == Job::Loading)
+        bar_->setFormat(QStringLiteral("%p %"));
+    else
+        bar_->setFormat(s.format.isEmpty() ? QStringLiteral("Bericht %p %") : s.format);
 }
 
 }  // namespace quendral::kurs

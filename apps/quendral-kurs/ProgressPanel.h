@@ -21,7 +21,9 @@ public:
 
     explicit ProgressPanel(QWidget* parent = nullptr);
 
-    void start(Job job);
+    // `format`: what the bar says of a report's progress ("Bögen %p %"); "Bericht %p %"
+    // when not given.
+    void start(Job job, const QString& format = {});
     void progress(Job job, int done, int total);
     void finish(Job job);
     bool running(Job job) const { return state(job).running; }
@@ -41,6 +43,7 @@ private:
         bool running = false;
         int done = 0;
         int total = 0;
+        QString format;
     };
     State& state(Job job) { return states_[std::size_t(job)]; }
     const State& state(Job job) const { return states_[std::size_t(job)]; }

@@ -32,6 +32,9 @@ struct TableCells {
     // per note, for that column's tool tip.
     std::size_t notesColumn = std::size_t(-1);
     std::vector<QString> noteReasons;
+    // Per row, where the table marks rows that need attention (a participant below the
+    // threshold); the row's own text says why.
+    std::vector<bool> marked;
     // Per row, what identifies it across loads (a participant's file); none: the row number.
     std::vector<QString> rowKeys;
 

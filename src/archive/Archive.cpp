@@ -791,10 +791,12 @@ StoredCourse storedCourseOf(const course::Course& course, std::string name)
         const std::string& path = course.paths[i];
         participant.name = course::participantName(path);
         participant.fileName = validUtf8(path);
-        struct stat info { };
-        if (::stat(path.c_str(), &info) == 0)
+        // The time of the record as it was read, which the course's tables show.
+        if (const std::optional<FileTime> written = course::answerFileTime(course, i))
             participant.fileDate = QDateTime::fromMSecsSinceEpoch(
-                qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
+                std::chrono::duration_cast<std::chrono::milliseconds>(written->time_since_epoch())
+                    .count(),
+                Qt::UTC);
         participant.record = course.records[i];
     }
     return stored;
@@ -810,12 +812,17 @@ course::Course pooledCourse(const std::vector<ArchivedCourse>& courses, Statisti
     pooled.records.reserve(count);
     pooled.courseNames.reserve(count);
     pooled.names.reserve(count);
+    pooled.modified.reserve(count);
     for (const ArchivedCourse& archived : courses) {
         pooled.sources.push_back(archived.summary.name);
         for (const StoredParticipant& participant : archived.participants) {
             pooled.paths.push_back(participant.fileName);
             pooled.names.push_back(participant.name);
             pooled.records.push_back(participant.record);
+            pooled.modified.push_back(
+                participant.fileDate ? std::optional(
+                    FileTime(std::chrono::milliseconds(participant.fileDate->toMSecsSinceEpoch())))
+                                     : std::nullopt);
             pooled.courseNames.push_back(archived.summary.name);
         }
     }

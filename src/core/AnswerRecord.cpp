@@ -67,7 +67,10 @@ LoadResult loadAnswerRecord(const std::string& path, AnswerRecord& record)
     if (static_cast<std::size_t>(got) < kRecordSize)
         return {LoadStatus::TooShort, 0, file};
     record.bytes = buffer;
-    return {LoadStatus::Loaded, 0, file};
+    const FileTime modified(
+        std::chrono::duration_cast<FileTime::duration>(std::chrono::seconds(info.st_mtim.tv_sec)
+            + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    return {LoadStatus::Loaded, 0, file, modified};
 }
 
 }  // namespace quendral

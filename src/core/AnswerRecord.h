@@ -6,6 +6,7 @@
 #include "FileIdentity.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,12 +27,18 @@ struct AnswerRecord {
     bool isDone(int block) const { return bytes[kDoneFlagBase + block] != 0; }
 };
 
+// When a file was last written, as the file system tells it (its modification time).
+using FileTime = std::chrono::system_clock::time_point;
+
 enum class LoadStatus { Loaded, OpenFailed, NotRegularFile, ReadFailed, TooShort };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Loaded;
     int osError = 0;  // errno of the failing open or read; 0 for a short file
     std::optional<FileId> file;  // the file that was opened, when the open succeeded
+    // When the record read was written: the file's modification time, taken with the same
+    // look at the open file as its identity; none unless loaded.
+    std::optional<FileTime> modified{};
     bool ok() const { return status == LoadStatus::Loaded; }
 };
 

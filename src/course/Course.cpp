@@ -54,7 +54,27 @@ void orderByName(Course& course)
     reorder(course.paths);
     reorder(course.names);
     reorder(course.records);
+    reorder(course.modified);
     reorder(course.courseNames);
+}
+
+std::optional<FileTime> answerFileTime(const Course& course, std::size_t row)
+{
+    return row < course.modified.size() ? course.modified[row] : std::nullopt;
+}
+
+std::optional<FileTimeSpan> answerFileTimes(const Course& course)
+{
+    std::optional<FileTimeSpan> span;
+    for (const std::optional<FileTime>& time : course.modified) {
+        if (!time)
+            continue;
+        if (!span)
+            span = FileTimeSpan{*time, *time};
+        span->oldest = std::min(span->oldest, *time);
+        span->newest = std::max(span->newest, *time);
+    }
+    return span;
 }
 
 std::string loadProblem(const LoadResult& result)
@@ -87,6 +107,7 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
 
     course.paths.reserve(files.files.size());
     course.records.reserve(files.files.size());
+    course.modified.reserve(files.files.size());
     AnswerRecord record;
     SeenFiles seen;
     std::vector<FileId> ids;
@@ -112,6 +133,7 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
         }
         course.paths.push_back(file);
         course.records.push_back(record);
+        course.modified.push_back(loaded.modified);
         if (hooks.loaded)
             hooks.loaded(file, record);
     }

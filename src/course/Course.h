@@ -30,6 +30,9 @@ struct Course {
     std::vector<std::string> paths;  // one per participant, in results-table order
     std::vector<std::string> names;  // alongside `paths`: the participants' names
     std::vector<AnswerRecord> records;  // alongside `paths`
+    // Alongside `paths`: when each answer file was written, as it was read; none when that
+    // is not known. A course put together otherwise may have none at all.
+    std::vector<std::optional<FileTime>> modified;
     std::vector<UnreadableFile> unreadable;  // in the order they were met
     std::vector<std::string> folderProblems;  // German, one per folder not listed
     CourseStatistics statistics;  // of `records`, in the scope it was loaded with
@@ -65,6 +68,17 @@ Course loadCourse(std::vector<std::string> sources, const AnswerFiles& files,
 // has none yet. The statistics are to be computed afterwards: ties of the 27 % index and
 // the score groups follow this order.
 void orderByName(Course& course);
+
+// When the answer file of participant `row` was written; none when that is not known.
+std::optional<FileTime> answerFileTime(const Course& course, std::size_t row);
+
+// The times of the oldest and the newest answer file of the course; none when no time is
+// known.
+struct FileTimeSpan {
+    FileTime oldest;
+    FileTime newest;
+};
+std::optional<FileTimeSpan> answerFileTimes(const Course& course);
 
 // Why a file did not load, in German.
 std::string loadProblem(const LoadResult& result);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quendral::course {
 
@@ -25,6 +26,8 @@ struct OutputSettings {
     // The threshold of "Unter Schwelle" (per cent); without one the results table has no
     // such column.
     std::optional<double> threshold;
+    // The course's name (UTF-8) in the course report's title block and the sheets' heads.
+    std::string courseName{};
 };
 
 struct CourseOutputInfo {

@@ -3,8 +3,11 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quendral::course {
 
@@ -45,6 +48,89 @@ SaveResult SheetFolder::save(std::size_t sheet, const std::string& pdf) const
                 : SaveResult::Status::Failed,
             written.osError};
     return {};
+}
+
+namespace {
+
+// The bytes of a staged sheet; none when it cannot be read back.
+std::optional<std::string> readBack(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+StagedSheetFolder::StagedSheetFolder(
+    std::string folder, const std::vector<std::string>& names, const FileIdSet& answerFiles)
+    : folder_(std::move(folder)),
+      names_(names),
+      target_(folder_, names, answerFiles),
+      staged_(names.size())
+{
+}
+
+StagedSheetFolder::~StagedSheetFolder()
+{
+    removeStaging();
+}
+
+int StagedSheetFolder::open()
+{
+    std::string pattern = folder_;
+    if (!pattern.ends_with('/'))
+        pattern += '/';
+    pattern += ".quendral-boegen-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return errno;
+    stagingPath_ = std::move(pattern);
+    staging_.emplace(stagingPath_, names_, FileIdSet{});
+    return 0;
+}
+
+SaveResult StagedSheetFolder::stage(std::size_t sheet, const std::string& pdf)
+{
+    if (!staging_)
+        return {SaveResult::Status::Failed, ENOENT};
+    const SaveResult saved = staging_->save(sheet, pdf);
+    staged_[sheet] = saved.ok();
+    return saved;
+}
+
+std::vector<SaveResult> StagedSheetFolder::commit()
+{
+    std::vector<SaveResult> results(staged_.size());
+    if (!staging_)
+        return results;
+    for (std::size_t sheet = 0; sheet < staged_.size(); ++sheet) {
+        const std::string& path = staging_->path(sheet);
+        const std::optional<std::string> pdf = staged_[sheet] ? readBack(path) : std::nullopt;
+        results[sheet] = pdf
+            ? target_.save(sheet, *pdf)
+            : SaveResult{SaveResult::Status::Failed, staged_[sheet] ? EIO : ENOENT};
+        if (staged_[sheet])
+            ::unlink(path.c_str());
+        staged_[sheet] = false;
+    }
+    removeStaging();
+    return results;
+}
+
+void StagedSheetFolder::removeStaging()
+{
+    if (!staging_)
+        return;
+    for (std::size_t sheet = 0; sheet < staged_.size(); ++sheet) {
+        if (staged_[sheet])
+            ::unlink(staging_->path(sheet).c_str());
+        staged_[sheet] = false;
+    }
+    ::rmdir(stagingPath_.c_str());
+    staging_.reset();
+    stagingPath_.clear();
 }
 
 }  // namespace quendral::course

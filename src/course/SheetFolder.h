@@ -9,6 +9,7 @@
 #include "SheetFileNames.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,41 @@ public:
 private:
     std::vector<std::string> paths_;
     FileIdSet answerFiles_;
+};
+
+// The sheets of one save into a folder, written first into a hidden folder of their own
+// inside it and moved in only once all of them are there: a save stopped half-way (or a
+// sheet that could not be drawn) leaves no new sheet in the folder and replaces none. Moving
+// in goes through SheetFolder::save, so the rules of the safe writer hold for every file of
+// the folder. Whatever is left of the hidden folder goes with this object.
+class StagedSheetFolder {
+public:
+    StagedSheetFolder(
+        std::string folder, const std::vector<std::string>& names, const FileIdSet& answerFiles);
+    ~StagedSheetFolder();
+    StagedSheetFolder(const StagedSheetFolder&) = delete;
+    StagedSheetFolder& operator=(const StagedSheetFolder&) = delete;
+
+    // Makes the hidden folder; 0, or the error number.
+    int open();
+    // Where the sheets go in the end.
+    const SheetFolder& target() const { return target_; }
+    // Keeps sheet `sheet` in the hidden folder.
+    SaveResult stage(std::size_t sheet, const std::string& pdf);
+    // Moves every sheet kept into the folder, one after the other; per sheet what came of
+    // it (Failed with the error number of reading it back when it was never kept).
+    std::vector<SaveResult> commit();
+
+private:
+    void removeStaging();
+
+    std::string folder_;
+    std::vector<std::string> names_;
+    SheetFolder target_;
+    std::string stagingPath_;  // empty until opened
+    // The hidden folder, its sheets named as in `target_` (equal names, equal suffixes).
+    std::optional<SheetFolder> staging_;
+    std::vector<bool> staged_;
 };
 
 }  // namespace quendral::course

@@ -3,6 +3,8 @@
 #include "CsvWriter.h"
 #include "GermanNumbers.h"
 
+#include <algorithm>
+
 namespace quendral::course {
 
 Cell textCell(std::string text)
@@ -23,6 +25,26 @@ Cell numberCell(const std::optional<double>& value, int decimals)
 Cell countCell(std::uint64_t count)
 {
     return {std::to_string(count), double(count)};
+}
+
+ReorderedTable::ReorderedTable(const Table& table, std::vector<std::size_t> order)
+    : table_(table), order_(std::move(order))
+{
+    std::vector<bool> seen(table_.rowCount());
+    const bool eachOnce = order_.size() == seen.size()
+        && std::all_of(order_.begin(), order_.end(), [&](std::size_t row) {
+               if (row >= seen.size() || seen[row])
+                   return false;
+               seen[row] = true;
+               return true;
+           });
+    if (!eachOnce)
+        order_.clear();
+}
+
+void ReorderedTable::cells(std::size_t row, std::vector<Cell>& cells) const
+{
+    table_.cells(order_.empty() ? row : order_[row], cells);
 }
 
 std::string csvBytes(const Table& table)

@@ -47,6 +47,21 @@ public:
     virtual void cells(std::size_t row, std::vector<Cell>& cells) const = 0;
 };
 
+// The rows of `table` in another order: row i is row order[i] of `table` (the order a window
+// sorted them in). An order that is not each row of `table` once keeps the table's own.
+class ReorderedTable final : public Table {
+public:
+    ReorderedTable(const Table& table, std::vector<std::size_t> order);
+
+    std::span<const Column> columns() const override { return table_.columns(); }
+    std::size_t rowCount() const override { return table_.rowCount(); }
+    void cells(std::size_t row, std::vector<Cell>& cells) const override;
+
+private:
+    const Table& table_;
+    std::vector<std::size_t> order_;  // empty: the table's own
+};
+
 // The table as a CSV file: byte-order mark, the header row, then every row.
 std::string csvBytes(const Table& table);
 

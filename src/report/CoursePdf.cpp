@@ -9,7 +9,6 @@
 #include "ResultsTable.h"
 
 #include <QBuffer>
-#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -41,17 +40,36 @@ QString evaluatedSources(const std::vector<std::string>& sources)
     return line;
 }
 
-void drawTitle(Pages& pages, const Course& course, const QString& date)
+// When the answer files were written: "vom 02.05.2024 bis 14.05.2024", or the one day.
+QString answerFileDays(const Course& course)
+{
+    const std::optional<FileTimeSpan> span = answerFileTimes(course);
+    if (!span)
+        return {};
+    const QDate oldest = dayOf(span->oldest);
+    const QDate newest = dayOf(span->newest);
+    if (oldest == newest)
+        return QStringLiteral("Antwortdateien vom %1").arg(germanDate(oldest));
+    return QStringLiteral("Antwortdateien vom %1 bis %2")
+        .arg(germanDate(oldest), germanDate(newest));
+}
+
+void drawTitle(
+    Pages& pages, const Course& course, const QString& date, const ReportSettings& settings)
 {
     pages.paragraph(
         QStringLiteral("Quendral-Kursbericht"), reportFont(20, true), colours::clNavy, pages.mm(1));
     pages.paragraph(QStringLiteral("Auswertung des Projektmanagement-Fragebogens für einen Kurs"),
         reportFont(10), Qt::black, pages.mm(5));
     const QFont font = reportFont(10);
+    if (!settings.courseName.isEmpty())
+        pages.paragraph(QStringLiteral("Kurs: ") + settings.courseName, reportFont(10, true));
     pages.paragraph(QStringLiteral("Ausgewertet: ") + evaluatedSources(course.sources), font);
     pages.paragraph(QStringLiteral("Datum: ") + date, font);
     pages.paragraph(
         QStringLiteral("Ausgewertete Antwortdateien: %1").arg(course.records.size()), font);
+    if (const QString days = answerFileDays(course); !days.isEmpty())
+        pages.paragraph(days, font);
     const std::size_t failed = course.unreadable.size() + course.folderProblems.size();
     pages.paragraph(
         QStringLiteral("Nicht lesbar: %1").arg(failed), font, Qt::black, pages.mm(failed ? 1 : 0));
@@ -108,11 +126,13 @@ bool drawResults(Pages& pages, const Course& course, const ReportSettings& setti
         return true;
     }
     const ResultsTable results(course, settings.threshold);
+    const ReorderedTable ordered(results, settings.order);
     std::size_t drawn = 0;
     const std::size_t total = results.rowCount();
     // Long paths lose their front, names and what lies below the threshold wrap.
-    const std::size_t wrapped[] = {ResultsTable::kName, ResultsTable::kBelowThreshold};
-    return TableDrawer(pages, results, TableDrawer::LongText::ElideFront, 8, wrapped).draw([&] {
+    const std::size_t wrapped[]
+        = {results.position(ResultsTable::kName), results.position(ResultsTable::kBelowThreshold)};
+    return TableDrawer(pages, ordered, TableDrawer::LongText::ElideFront, 8, wrapped).draw([&] {
         const bool goOn = !progress || progress(drawn, total);
         drawn += 256;
         return goOn;
@@ -253,10 +273,12 @@ bool drawCourseReport(QPagedPaintDevice& device, const Course& course, const QDa
     if (!painter.begin(&device))
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
-    const QString day
-        = QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dd.MM.yyyy"));
-    Pages pages(device, painter, QStringLiteral("Quendral-Kursbericht · ") + day);
-    drawTitle(pages, course, day);
+    const QString day = germanDate(date);
+    QString foot = QStringLiteral("Quendral-Kursbericht · ");
+    if (!settings.courseName.isEmpty())
+        foot += settings.courseName + QStringLiteral(" · ");
+    Pages pages(device, painter, foot + day);
+    drawTitle(pages, course, day, settings);
     drawBlocks(pages, course, charts, settings);
     if (!drawResults(pages, course, settings, progress)) {
         if (abandon)

@@ -1,10 +1,11 @@
 #pragma once
 
 // The printed course report: A4 pages in German, drawn with Qt's own PDF writer (or onto a
-// printer) and the charts of CourseCharts.h. Its pages, in order: the title block (what was
-// evaluated, the date, how many answer files were evaluated, which did not load and why),
-// the block table with its "Gesamt" row, the box plots of the block percentages and the
-// histogram of Gesamt % with the threshold; the results table of every participant with
+// printer) and the charts of CourseCharts.h. Its pages, in order: the title block (the
+// course's name, what was evaluated, the date, how many answer files were evaluated and when
+// the oldest and the newest was written, which did not load and why), the block table with
+// its "Gesamt" row, the box plots of the block percentages and the histogram of Gesamt %
+// with the threshold; the results table of every participant, in the order asked for, with
 // what lies below the threshold (its header repeated on each page); the item map; every
 // option with a note, with its question and option text, the reasons of its notes and the
 // trace of its question's options; and what every column of the tables means. Every number
@@ -20,6 +21,7 @@
 #include "Threshold.h"
 
 #include <QDate>
+#include <QString>
 
 #include <cstddef>
 #include <functional>
@@ -33,6 +35,12 @@ namespace quendral::report {
 // What the user chose for the report.
 struct ReportSettings {
     double threshold = course::kDefaultThreshold;  // of "Unter Schwelle", in per cent
+    // The course's name, at the head of the title block and in every page's foot; none
+    // without one.
+    QString courseName{};
+    // The course's rows in the order the results pages list them (a window's sort order);
+    // empty: the course's own order.
+    std::vector<std::size_t> order{};
 };
 
 struct ReportCharts {

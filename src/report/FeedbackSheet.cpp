@@ -17,12 +17,8 @@
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
@@ -51,13 +47,6 @@ const QColor kQuietColour(96, 96, 96);
 const QColor kFrameColour(190, 196, 214);
 
 constexpr std::size_t kQuestionTotal = kOptionCount / 4;
-
-QString germanDate(const QDate& date)
-{
-    if (!date.isValid())
-        return QStringLiteral("unbekannt");
-    return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dd.MM.yyyy"));
-}
 
 QString percentText(unsigned percent)
 {
@@ -559,11 +548,11 @@ QString SheetWriter::checkKeyNote(int block, int question) const
         + QStringLiteral(" und ") + last;
 }
 
-QDate fileDate(const std::string& path)
+// The local day the participant's answer file was written, as the course read it.
+QDate answerDate(const Course& course, std::size_t row)
 {
-    const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
-    const QDateTime modified = info.lastModified();
-    return modified.isValid() ? modified.date() : QDate();
+    const std::optional<FileTime> written = course::answerFileTime(course, row);
+    return written ? dayOf(*written) : QDate();
 }
 
 }  // namespace
@@ -624,8 +613,10 @@ std::vector<SheetParticipant> sheetParticipants(
     std::vector<SheetParticipant> participants;
     participants.reserve(rows.size());
     for (const std::size_t row : rows) {
-        const std::string& path = course.paths[row];
-        participants.push_back({row, fromUtf8(course::participantName(path)), fileDate(path)});
+        const std::string name = row < course.names.size()
+            ? course.names[row]
+            : course::participantName(course.paths[row]);
+        participants.push_back({row, fromUtf8(name), answerDate(course, row)});
     }
     return participants;
 }

@@ -47,11 +47,11 @@ SheetChart drawSheetChart();
 struct SheetParticipant {
     std::size_t row = 0;  // in the course's records
     QString name;
-    QDate answered;  // when the answer file was last written; invalid when unknown
+    QDate answered;  // when the answer file was written; invalid when unknown
 };
 
 // The participants at `rows` of the course (all of them when not given), named as every
-// table names them, with the dates of their answer files as the file system has them now.
+// table names them, with the dates of their answer files as the course read them.
 std::vector<SheetParticipant> sheetParticipants(const course::Course& course);
 std::vector<SheetParticipant> sheetParticipants(
     const course::Course& course, std::span<const std::size_t> rows);

@@ -2,7 +2,9 @@
 
 #include "Look.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -26,6 +28,20 @@ QFont reportFont(double points, bool bold)
 QString fromUtf8(const std::string& utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString germanDate(const QDate& date)
+{
+    if (!date.isValid())
+        return QStringLiteral("unbekannt");
+    return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dd.MM.yyyy"));
+}
+
+QDate dayOf(const FileTime& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count())
+        .date();
 }
 
 QPageLayout reportPageLayout()

@@ -4,7 +4,10 @@
 // and a cursor running down the page that starts a new page (with its foot line) when the
 // next piece does not fit.
 
+#include "AnswerRecord.h"
+
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QString>
 
@@ -24,6 +27,11 @@ inline const QColor kRuleColour(128, 128, 128);
 // The report's Arial at `points`.
 QFont reportFont(double points, bool bold = false);
 QString fromUtf8(const std::string& utf8);
+
+// A day as the pages show it: "14.05.2024"; "unbekannt" for none.
+QString germanDate(const QDate& date);
+// The local day of a file's time.
+QDate dayOf(const FileTime& time);
 
 // A4 upright with the reports' margins, for a PDF writer or a printer.
 QPageLayout reportPageLayout();

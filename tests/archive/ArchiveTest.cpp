@@ -11,7 +11,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 using namespace quendral;
 using namespace quendral::archive;
@@ -107,6 +110,30 @@ TEST_P(StoreTest, ReadsBackWhatWasStoredByteForByte)
     EXPECT_EQ((*read)[0].summary.name, "Kurs Mai");
     EXPECT_EQ((*read)[0].summary.sources, course.sources);
     expectSameParticipants(course.participants, (*read)[0].participants);
+
+    // Pooled into a course, each participant keeps the date of the answer file, in the
+    // course's own order by name; stored again, the course gives the same dates back.
+    const course::Course pooled = pooledCourse(*read);
+    const StoredCourse again = storedCourseOf(pooled, "Kurs Mai");
+    ASSERT_EQ(pooled.modified.size(), course.participants.size());
+    std::size_t unknown = 0;
+    for (std::size_t row = 0; row < pooled.paths.size(); ++row) {
+        const auto stored = std::find_if(course.participants.begin(), course.participants.end(),
+            [&](const StoredParticipant& p) { return p.fileName == pooled.paths[row]; });
+        ASSERT_NE(stored, course.participants.end());
+        const std::optional<FileTime> time = course::answerFileTime(pooled, row);
+        unknown += !time;
+        ASSERT_EQ(time.has_value(), stored->fileDate.has_value()) << row;
+        if (time) {
+            EXPECT_EQ(
+                std::chrono::duration_cast<std::chrono::milliseconds>(time->time_since_epoch())
+                    .count(),
+                stored->fileDate->toMSecsSinceEpoch())
+                << row;
+        }
+        EXPECT_EQ(again.participants[row].fileDate, stored->fileDate) << row;
+    }
+    EXPECT_EQ(unknown, 1u);
 }
 
 // The list's figures, kept beside the records, are the records' own.

@@ -385,6 +385,50 @@ INSTANTIATE_TEST_SUITE_P(Names, SheetNames,
             {std::string(240, 'x') + ".pdf"}}),
     [](const auto& info) { return std::string(info.param.tag); });
 
+struct CourseNameCase {
+    const char* tag;
+    std::vector<std::string> answerFiles;  // written
+    std::vector<std::string> paths;  // given on the command line
+    const char* course;  // what the sheets and the report call the course
+};
+
+void PrintTo(const CourseNameCase& c, std::ostream* os)
+{
+    *os << c.tag;
+}
+
+class CourseName : public SheetOutput, public ::testing::WithParamInterface<CourseNameCase> { };
+
+// The course is the folder given, never a participant's folder read with it.
+TEST_P(CourseName, IsTheFolderGiven)
+{
+    for (const std::string& file : GetParam().answerFiles)
+        addAnswer(file);
+    std::vector<std::string> arguments{"-o", "e.csv", "--boegen", "alle.pdf", "--pdf", "k.pdf"};
+    arguments.insert(arguments.end(), GetParam().paths.begin(), GetParam().paths.end());
+    const ProgramRun result = run(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string course = std::string("Kurs: ") + GetParam().course + " ";
+    const std::string sheets
+        = normalised(runCommand({"pdftotext", "-raw", "alle.pdf", "-"}, dir_.path()).out);
+    EXPECT_EQ(occurrences(sheets, course), std::ptrdiff_t(GetParam().answerFiles.size())) << sheets;
+    const std::string report
+        = normalised(runCommand({"pdftotext", "-raw", "-l", "1", "k.pdf", "-"}, dir_.path()).out);
+    EXPECT_NE(report.find(course + "Ausgewertet: "), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CourseName,
+    ::testing::Values(
+        CourseNameCase{"FolderPerParticipant",
+            {"Kurs_Mai/Anna/Quendral.dat", "Kurs_Mai/Zoe/Quendral.dat"}, {"Kurs_Mai"}, "Kurs_Mai"},
+        CourseNameCase{"LastFolderGiven", {"mai/Anna.dat", "juni/Bert/Quendral.dat"},
+            {"mai", "juni/"}, "juni"},
+        CourseNameCase{"FilesOnly", {"mai/Anna.dat", "juni/Bert.dat"},
+            {"mai/Anna.dat", "juni/Bert.dat"}, "juni"},
+        CourseNameCase{"FolderBeforeAFile", {"mai/Anna/Quendral.dat", "juni/Bert.dat"},
+            {"mai", "juni/Bert.dat"}, "mai"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
 TEST_F(SheetOutput, IntoOnePdfStartEachParticipantOnANewPage)
 {
     for (const char* name : {"kurs/Anna.dat", "kurs/Bert.dat", "kurs/Carl.dat"})

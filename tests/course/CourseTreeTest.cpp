@@ -11,11 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quendral;
@@ -151,3 +157,45 @@ TEST_F(CourseTree, StatisticsFollowTheOrderByName)
 }
 
 }  // namespace
+
+// Each participant's answer file time is the one of the record read, kept alongside the
+// name through the ordering; the window's folder, which reads files again only when they
+// change, gives the same, and a file touched later shows its new time.
+TEST_F(CourseTree, FileTimesComeAlongWithTheirParticipants)
+{
+    const std::vector<std::pair<std::string, std::time_t>> files{{"kurs/Zora.dat", 1714644000},
+        {"kurs/Berg/Quendral.dat", 1715162400}, {"kurs/Anna.dat", 1714903200}};
+    for (const auto& [file, seconds] : files) {
+        write(file);
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(file).c_str(), times, 0), 0);
+    }
+    auto seconds = [](const std::optional<FileTime>& time) {
+        return time
+            ? std::chrono::duration_cast<std::chrono::seconds>(time->time_since_epoch()).count()
+            : -1;
+    };
+    const std::vector<long> expected{1714903200, 1715162400, 1714644000};  // Anna, Berg, Zora
+    const course::Course course
+        = course::loadCourse({path("kurs")}, course::collectAnswerFiles({path("kurs")}));
+    course::CourseFolder folder(path("kurs"));
+    ASSERT_EQ(folder.scan(), course::CourseFolder::Scan::Changed);
+    for (const course::Course& read : {course, folder.course()}) {
+        ASSERT_EQ(read.names, (std::vector<std::string>{"Anna", "Berg", "Zora"}));
+        std::vector<long> times;
+        for (std::size_t row = 0; row < read.names.size(); ++row)
+            times.push_back(seconds(course::answerFileTime(read, row)));
+        EXPECT_EQ(times, expected);
+        const std::optional<course::FileTimeSpan> span = course::answerFileTimes(read);
+        ASSERT_TRUE(span);
+        EXPECT_EQ(seconds(span->oldest), 1714644000);
+        EXPECT_EQ(seconds(span->newest), 1715162400);
+    }
+    EXPECT_FALSE(course::answerFileTime(course, 3));
+    EXPECT_FALSE(course::answerFileTimes(course::Course{}));
+
+    const timespec later[2] = {{1716000000, 0}, {1716000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("kurs/Anna.dat").c_str(), later, 0), 0);
+    ASSERT_EQ(folder.scan(), course::CourseFolder::Scan::Changed);
+    EXPECT_EQ(seconds(course::answerFileTime(folder.course(), 0)), 1716000000);
+}

@@ -140,12 +140,16 @@ struct BatchTables {
     QList<QStringList> items;
 };
 
+// The window's results table marks by its threshold, the usual one on a first run.
+const QString kThreshold = QString::number(course::kDefaultThreshold);
+
 BatchTables batchTables(const QString& folder)
 {
     const QTemporaryDir out;
-    const BatchRun run = runBatch({QStringLiteral("-o"), out.filePath(QStringLiteral("e.csv")),
-        QStringLiteral("--items"), out.filePath(QStringLiteral("i.csv")),
-        QStringLiteral("--blocks"), out.filePath(QStringLiteral("b.csv")), folder});
+    const BatchRun run = runBatch({QStringLiteral("--schwelle"), kThreshold, QStringLiteral("-o"),
+        out.filePath(QStringLiteral("e.csv")), QStringLiteral("--items"),
+        out.filePath(QStringLiteral("i.csv")), QStringLiteral("--blocks"),
+        out.filePath(QStringLiteral("b.csv")), folder});
     auto read = [&](const char* name) {
         QFile file(out.filePath(QString::fromLatin1(name)));
         return file.open(QIODevice::ReadOnly) ? csvRows(file.readAll()) : QList<QStringList>{};
@@ -250,7 +254,7 @@ void CourseWindowTest::tablesEqualTheBatchTools()
     openFixture();
     const QTemporaryDir out;
     const QString table = out.filePath(QStringLiteral("table.csv"));
-    QStringList arguments{option, table, course_->path()};
+    QStringList arguments{QStringLiteral("--schwelle"), kThreshold, option, table, course_->path()};
     if (option != QLatin1String("-o"))
         arguments.prepend(QStringLiteral("/dev/null")), arguments.prepend(QStringLiteral("-o"));
     const BatchRun run = runBatch(arguments);
